@@ -13,6 +13,7 @@
 #include "app/home/postal_code_form.h"
 #include "app/home/reminders_form.h"
 #include "app/images/app_images.h"
+#include "app/images/picture_file_refusal.h"
 #include "app/login/current_session.h"
 #include "app/login/login_dialog.h"
 #include "app/login/password_dialog.h"
@@ -50,6 +51,7 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/cursors.h"
 #include "platform/ui/graphics/bitmap.h"
+#include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/graphics_objects.h"
 #include "platform/ui/graphics/image_list.h"
 #include "platform/ui/graphics/jpeg_image.h"
@@ -462,8 +464,10 @@ void Tfrm_main::LoadWallpaper() {
       picture.LoadFromFile(path);
       Image2->Picture()->Assign(&picture);
     } catch (const Exception& e) {
+      const auto* picture = dynamic_cast<const EInvalidGraphic*>(&e);
+      const QString cause = picture ? PictureFileCause(*picture) : QString();
       ReportFailure(QStringLiteral("用户自定义壁纸文件") + path + QStringLiteral("不是可用的JPEG图片。") + u'\r' +
-                        QStringLiteral("将使用系统默认壁纸,谢谢！"),
+                        (cause.isEmpty() ? QString() : cause + u'\r') + QStringLiteral("将使用系统默认壁纸,谢谢！"),
                     e);
     }
     return;

@@ -170,6 +170,7 @@ void Tfrm_bfhf::Restore() {
   if (!AskYesNo(QStringLiteral("数据库恢复将刷新当前文件，是否继续？"))) return;
 
   ShowStatus(QStringLiteral("数据恢复中,请稍候..."));
+  bool replaced = false;
   try {
     WithConnectionClosed([&] {
       // Another program on the file would go on with the replaced one, and
@@ -178,13 +179,19 @@ void Tfrm_bfhf::Restore() {
       const TSoleUse soleUse(live, ProgramHolder(),
                              QStringLiteral("另一个程序正在使用该数据库，不能恢复！请先退出其他程序后再恢复。"));
       RestoreDatabase(source, DatabasePassword(), live);
+      replaced = true;
     });
   } catch (const ERecordRefused& e) {
     ShowStatus(QString());
     return Inform(e.Message());
   } catch (const Exception& e) {
+    // The box says what was done: a failure after the file was replaced
+    // is no cause to try the restore again.
     ShowStatus(QString());
-    return InformFailure(QStringLiteral("数据库恢复出错，请稍候再试"), e, source);
+    if (replaced)
+      return InformFailure(QStringLiteral("数据库文件“%1”已替换为“%2”中的数据，但替换后无法打开").arg(live, source), e,
+                           live);
+    return InformFailure(QStringLiteral("数据库恢复出错，请稍候再试\r数据库文件未替换：") + live, e, source);
   }
   // The home page behind the dialog shows the restored database, not the replaced one.
   RefreshHomeStatistics();

@@ -73,6 +73,22 @@ void CheckOpenDatabase(SqliteDatabase& database, const QString& path, TDatabaseC
     if (!database.TableExists(table)) RefuseFile(path, QStringLiteral("no table ") + table);
 }
 
+// A journal beside the file to be replaced holds the way back of a write
+// to that file, which never finished: played back into the file it
+// belongs to before the copy takes its place, never into the copy. One
+// SQLite may not use (another user's, sqlite_file_check.h) is raised, the
+// file then not replaced. The file itself may be damaged or no database at
+// all: it is replaced all the same.
+void SettleSideFilesOf(const QString& target, const QString& password) {
+  if (!QFileInfo::exists(target)) return;
+  SqliteDatabase replaced;
+  try {
+    replaced.Open(target, password);
+  } catch (const EDatabaseError& e) {
+    if (!e.RefusedFile().isEmpty() && e.RefusedFile() != target) throw;
+  }
+}
+
 }  // namespace
 
 QString BackupFileName(const QString& folder, TDateTime day) {
@@ -90,6 +106,7 @@ void RestoreDatabase(const QString& source, const QString& password, const QStri
   SqliteDatabase database;
   OpenToCheck(database, source, password);
   CheckOpenDatabase(database, source, TDatabaseCheck::Full);
+  SettleSideFilesOf(target, password);
   WriteCompactedCopy(database, target, TNewFileAccess::AsTheUserMakesFiles);
 }
 

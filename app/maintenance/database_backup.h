@@ -30,8 +30,10 @@ void BackupDatabase(const QString& livePath, const QString& password, const QStr
 // compacted and takes target's place once complete, with the replaced
 // file's permission bits and group (and owner, where the user may give it),
 // so a database users share stays shared; a copy with no file to replace is
-// readable by its owner only. Raises EDatabaseError otherwise (a failed
-// check as CheckApplicationDatabase does), or EFileWriteError as
+// readable by its owner only. A journal beside target is played back into
+// the file it belongs to first, never into the copy. Raises EDatabaseError
+// otherwise (a failed check as CheckApplicationDatabase does, a file beside
+// target SQLite may not use, naming it), or EFileWriteError as
 // BackupDatabase does, target then unchanged.
 void RestoreDatabase(const QString& source, const QString& password, const QString& target);
 

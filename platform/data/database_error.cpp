@@ -6,11 +6,22 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
 
 QString RefusalText(const TSqliteFileRefusal& refusal) {
+  // The journal may hold the way back of an unfinished write: the open of
+  // one who may remove it plays it back and removes it.
+  if (refusal.unremovable && refusal.errorNumber == EACCES)
+    return QStringLiteral("文件“%1”属于用户 %2，本用户不能在其所在文件夹中删除文件，使用后无法将其移走，"
+                          "未使用：请能写入该文件夹的用户打开一次该数据库，或请管理员决定如何处理该文件")
+        .arg(refusal.path, UserName(*refusal.foreignOwner));
+  if (refusal.unremovable)
+    return QStringLiteral("文件“%1”属于用户 %2，所在文件夹只允许文件的所有者删除其中的文件，本用户使用后无法将其移走，"
+                          "未使用：请用户 %2 打开一次该数据库，或请管理员决定如何处理该文件")
+        .arg(refusal.path, UserName(*refusal.foreignOwner));
   if (refusal.unwritable) return FileWriteFailureText(refusal.path, refusal.errorNumber);
   if (!refusal.foreignOwner) return FileReadFailureText(refusal.path, refusal.errorNumber);
   return QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件")
@@ -48,7 +59,8 @@ EDatabaseError SqliteFailure(sqlite3* db, const QString& message, const QString&
   const std::optional<TSqliteFileRefusal> refusal = TakeSqliteFileRefusal();
   // A file beside the database opened read-only fails at the first write
   // to it, or at setting up the shared memory.
-  const bool unwritable = refusal && refusal->unwritable && (kind == SQLITE_READONLY || kind == SQLITE_IOERR);
+  const bool unwritable =
+      refusal && (refusal->unwritable || refusal->unremovable) && (kind == SQLITE_READONLY || kind == SQLITE_IOERR);
   if (refusal && (kind == SQLITE_CANTOPEN || unwritable)) return RefusedFileFailure(*refusal, statement);
   const int systemErrorNumber = kind == SQLITE_IOERR || kind == SQLITE_CANTOPEN ? sqlite3_system_errno(db) : 0;
   return EDatabaseError(message.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : message, statement,

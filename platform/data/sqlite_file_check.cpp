@@ -12,11 +12,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <mutex>
 #include <pwd.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -93,6 +95,31 @@ int RefusalOf(int fd, const char* path, std::optional<uid_t>& foreignOwner) {
   return foreignOwner ? EPERM : 0;
 }
 
+// Whether this thread may remove other users' files from a folder with the
+// sticky bit (an administrator's right).
+bool MayRemoveOthersFiles() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct rights[2] = {};
+  return ::syscall(SYS_capget, &header, rights) == 0 && (rights[0].effective & (1u << CAP_FOWNER)) != 0;
+}
+
+// Why this user could not remove the rollback journal at path, described
+// by info, once used (4 in the header): EACCES in a folder this user may
+// not write, EPERM by a sticky folder's rule; 0 where it could.
+int JournalRemovalRefusal(const char* path, const struct stat& info) {
+  const std::string_view name(path);
+  if (!name.ends_with("-journal") || DatabaseNamed(name).empty()) return 0;
+  const std::size_t slash = name.rfind('/');
+  const std::string folder =
+      slash == std::string_view::npos ? std::string(".") : std::string(name.substr(0, std::max<std::size_t>(slash, 1)));
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno == EACCES ? EACCES : 0;
+  struct stat folderInfo {};
+  if (info.st_uid == ::geteuid() || ::stat(folder.c_str(), &folderInfo) != 0 || !(folderInfo.st_mode & S_ISVTX) ||
+      folderInfo.st_uid == ::geteuid() || MayRemoveOthersFiles())
+    return 0;
+  return EPERM;
+}
+
 bool IsRefusal(int errorNumber) { return errorNumber == EISDIR || errorNumber == ENXIO || errorNumber == ELOOP; }
 bool IsUnwritable(int errorNumber) { return errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS; }
 // A side file SQLite could not make is its folder's failure, not the file's.
@@ -105,18 +132,26 @@ int CheckedOpen(const char* path, int flags, int mode) {
   // Opened between a file's refusal and SQLite's failure (a journal's
   // random header): no file of the database's, no refusal taken back.
   if (IsDeviceSqliteReads(path)) return systemOpen(path, flags, mode);
-  // The read-only open that follows a refused open to write keeps its refusal (3).
-  const bool readOnlyAgain = latestRefusal && latestRefusal->unwritable && (flags & O_ACCMODE) == O_RDONLY &&
-                             latestRefusal->path == QFile::decodeName(path);
+  // The read-only open that follows a refused open to write keeps its refusal (3, 4).
+  const bool readOnlyAgain = latestRefusal && (latestRefusal->unwritable || latestRefusal->unremovable) &&
+                             (flags & O_ACCMODE) == O_RDONLY && latestRefusal->path == QFile::decodeName(path);
   if (!readOnlyAgain) latestRefusal.reset();
   const int fd = systemOpen(path, flags | O_NONBLOCK, mode);
   std::optional<uid_t> foreignOwner;
   int failure = fd < 0 ? errno : RefusalOf(fd, path, foreignOwner);
+  std::optional<uid_t> keeper;  // 4: the owner of a journal that would stay
+  if (failure == 0 && (flags & O_ACCMODE) == O_RDWR) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) failure = errno;
+    else if ((failure = JournalRemovalRefusal(path, info)) != 0) keeper = info.st_uid;
+  }
   // Reads and writes wait again for a slow disk, as SQLite expects.
   if (fd >= 0 && failure == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) failure = errno;
   if (failure == 0) return fd;
   if (fd >= 0) ::close(fd);
-  if (IsRefusal(failure) || foreignOwner)
+  if (keeper)
+    latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, keeper, false, true};
+  else if (IsRefusal(failure) || foreignOwner)
     latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, foreignOwner};
   else if ((flags & O_ACCMODE) == O_RDWR && IsUnwritable(failure) && !DatabaseNamed(path).empty() && Exists(path))
     latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, std::nullopt, true};

@@ -24,7 +24,17 @@
 //      read-only disk) SQLite opens read-only instead, and then fails to
 //      write or to set up: the failed open to write is kept as a refusal
 //      (unwritable) through that second open.
-//   4. The refusal of the latest open a thread made through SQLite is kept
+//   4. A rollback journal beside a database that this user could not
+//      remove once used is not opened to write: one in a folder this user
+//      may not write (EACCES), or another user's in a folder with the
+//      sticky bit (where only a file's owner, the folder's owner or an
+//      administrator may remove it) that is not this user's either (EPERM).
+//      SQLite removes the journal after every transaction and after
+//      playing it back: it would play a crash back, or commit through the
+//      journal, and then fail to remove it, every later open playing it
+//      back again. Refused with the owner kept (unremovable), through
+//      SQLite's read-only retry as in 3.
+//   5. The refusal of the latest open a thread made through SQLite is kept
 //      until that thread takes it (database_error.h names the file).
 #pragma once
 
@@ -39,9 +49,10 @@ void CheckFilesSqliteOpens();
 
 struct TSqliteFileRefusal {
   QString path;
-  int errorNumber = 0;  // EISDIR, ENXIO, ELOOP or EPERM; of the open to write for 3
-  std::optional<uid_t> foreignOwner = std::nullopt;  // the owner refused by 2, for EPERM
+  int errorNumber = 0;  // EISDIR, ENXIO, ELOOP or EPERM; of the open to write for 3; EACCES or EPERM for 4
+  std::optional<uid_t> foreignOwner = std::nullopt;  // the owner refused by 2 or 4, for EPERM
   bool unwritable = false;                           // 3
+  bool unremovable = false;                          // 4
 };
 
 // The refusal of this thread's latest open through SQLite, if it was

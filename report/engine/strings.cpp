@@ -96,6 +96,7 @@ constexpr StringEntry kStrings[] = {
     {55444, u"文件“%s”是增强型图元文件(EMF)，本系统不能显示这种图片。"},
     {55445, u"文件“%s”绘制时间过长，图片未装入。"},
     {55446, u"文件“%s”无法打开（不存在或没有读取权限），图片未装入。"},
+    {55447, u"文件“%s”中的图片太大，图片未装入。"},
     {55448, u"属性%1的值“%2”无效：应为一个数字，且不超出允许的范围。原值未改。"},
     {55449, u"属性%1的值“%2”无效：应为列表中的一个名称或一个数字。原值未改。"},
     {55450, u"属性%1的值“%2”无效：应为True或False。原值未改。"},
@@ -223,6 +224,7 @@ QString PictureFaultText(TPictureFault fault, const QString& fileName) {
   const int identifier = fault == TPictureFault::Enhanced     ? brstr::PictureEnhanced
                          : fault == TPictureFault::TooSlow    ? brstr::PictureTooSlow
                          : fault == TPictureFault::Unopenable ? brstr::PictureUnopenable
+                         : fault == TPictureFault::TooLarge   ? brstr::PictureTooLarge
                                                               : brstr::PictureNotReadable;
   return LoadLocalizedString(identifier).replace(QStringLiteral("%s"), fileName);
 }

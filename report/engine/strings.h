@@ -104,6 +104,7 @@ constexpr int PictureNotReadable = 55443;
 constexpr int PictureEnhanced = 55444;
 constexpr int PictureTooSlow = 55445;
 constexpr int PictureUnopenable = 55446;
+constexpr int PictureTooLarge = 55447;
 // The inspector's refusals of a typed value: %1 the property, %2 the text.
 constexpr int PropertyNumberRefused = 55448;
 constexpr int PropertyNameRefused = 55449;

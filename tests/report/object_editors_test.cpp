@@ -31,6 +31,7 @@
 #include "report/windows/placement.h"
 
 #include "tests/report/designer_dialog_support.h"
+#include "tests/support/forged_pictures.h"
 #include "tests/support/metafile_pictures.h"
 #include "tests/support/qstring_printer.h"
 
@@ -316,6 +317,7 @@ TEST(PictureEditorTest, AFileThatCannotBeShownSaysWhyAndThePictureStays) {
       {QStringLiteral("改名.wmf"), EnhancedMetafile(), enhanced},
       {QStringLiteral("noise.wmf"), QByteArray(300, '\x5A'), notReadable},
       {QStringLiteral("plain.wmf"), PlaceableMetafile(40, 20, Qt::red).mid(22), notReadable},
+      {QStringLiteral("巨.jpg"), JpegClaimingSize(65500, 65500), QStringLiteral("文件“%1”中的图片太大，图片未装入。")},
   };
   TbrGEditorForm form(nullptr);
   TbrPictureView view;
@@ -342,6 +344,14 @@ TEST(PictureEditorTest, AFileThatCannotBeShownSaysWhyAndThePictureStays) {
   form.LoadPicture(dir.filePath(QStringLiteral("gone.jpg")));
   ASSERT_EQ(sink.Calls.size(), 1u);
   EXPECT_EQ(sink.LastText(), QStringLiteral("文件“gone.jpg”无法打开（不存在或没有读取权限），图片未装入。"));
+  EXPECT_EQ(form.Picture().Width(), 60);
+  // So is a file past the size any picture file may have (sparse: no disk is used).
+  const QString sparse = write(QStringLiteral("大.jpg"), QByteArray());
+  ASSERT_TRUE(QFile::resize(sparse, qint64{3} << 30));
+  sink.Calls.clear();
+  form.LoadPicture(sparse);
+  ASSERT_EQ(sink.Calls.size(), 1u);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("文件“%1”无法读取：文件超出了允许的大小").arg(sparse));
   EXPECT_EQ(form.Picture().Width(), 60);
   // The new template's picture takes the same road.
   TbrTemplNewForm describe(nullptr);

@@ -3,6 +3,7 @@
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/recording_canvas.h"
+#include "tests/support/forged_pictures.h"
 #include "tests/support/metafile_pictures.h"
 #include "tests/support/open_roads.h"
 #include "tests/support/qstring_printer.h"
@@ -234,6 +235,8 @@ TEST(XmlReportViews, APictureFileThatCannotBeShownSaysWhyAndThePictureStays) {
       {"renamed.wmf", EnhancedMetafile(),
        QStringLiteral("\"renamed.wmf\" is an enhanced metafile picture (EMF): such pictures are not shown on this system")},
       {"noise.wmf", QByteArray(300, '\x5A'), QStringLiteral("\"noise.wmf\" is not a picture this program reads")},
+      {"huge.jpg", JpegClaimingSize(65500, 65500),
+       QStringLiteral("\"huge.jpg\" holds a picture too large to show: the picture was not loaded")},
   };
   TxrPictureView view(nullptr);
   view.LoadBlob(Encoded(Filled(4, 3, Qt::red), "BMP"));

@@ -120,6 +120,7 @@ void AddEnglishTexts(TxrResources& table) {
       {"clPictureEnhanced", "\"%s\" is an enhanced metafile picture (EMF): such pictures are not shown on this system"},
       {"clPictureTooSlow", "Drawing \"%s\" took too long: the picture was not loaded"},
       {"clPictureUnopenable", "\"%s\" cannot be opened (missing, or not readable): the picture was not loaded"},
+      {"clPictureTooLarge", "\"%s\" holds a picture too large to show: the picture was not loaded"},
       {"crFillMx", "Filling the cross-tab..."},
       {"crBuildMx", "Building the cross-tab..."},
   };

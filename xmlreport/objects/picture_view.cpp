@@ -151,6 +151,7 @@ void TxrPictureView::LoadFile(const QString& fileName) {
     const char* key = e.Fault() == TPictureFault::Enhanced     ? "clPictureEnhanced"
                       : e.Fault() == TPictureFault::TooSlow    ? "clPictureTooSlow"
                       : e.Fault() == TPictureFault::Unopenable ? "clPictureUnopenable"
+                      : e.Fault() == TPictureFault::TooLarge   ? "clPictureTooLarge"
                                                                : "clPictureNotReadable";
     if (const auto refused = UserFileRefusalIn(e)) throw EInvalidGraphic(refused->Message(), e.Fault());
     const QString text = GetReportResources().Get(QString::fromLatin1(key));

@@ -24,6 +24,7 @@ enum class TPictureFault {
   Enhanced,     // an enhanced metafile picture (EMF): nothing on this system draws one
   TooSlow,      // drawing it took longer than a user would wait
   Unopenable,   // the file cannot be opened (gone, or not readable by this user)
+  TooLarge,     // more pixels than any picture is drawn at (kMaxPicturePixels)
 };
 
 // Picture data that cannot be read or a graphic that cannot do what is asked.

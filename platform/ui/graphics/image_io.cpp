@@ -14,7 +14,8 @@ void CheckPictureSize(qint64 width, qint64 height) {
   throw EInvalidGraphic(QStringLiteral("The picture is too large: %1 x %2 pixels, at most %3 pixels are allowed")
                             .arg(width)
                             .arg(height)
-                            .arg(kMaxPicturePixels));
+                            .arg(kMaxPicturePixels),
+                        TPictureFault::TooLarge);
 }
 
 QByteArray ReadRest(TStream& stream) {

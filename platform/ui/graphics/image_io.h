@@ -12,8 +12,8 @@ class TStream;
 // far below what a forged header claims.
 inline constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
 
-// Raises EInvalidGraphic, before anything is allocated, for a picture of
-// more than kMaxPicturePixels.
+// Raises EInvalidGraphic (TPictureFault::TooLarge), before anything is
+// allocated, for a picture of more than kMaxPicturePixels.
 void CheckPictureSize(qint64 width, qint64 height);
 
 // The bytes from the stream's position to its end.

@@ -29,6 +29,7 @@
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/read_only_mount.h"
+#include "tests/support/unfinished_write.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -294,6 +296,82 @@ TEST_F(Connection, AnotherUsersFileBesideTheDatabaseIsNamedWithItsOwner) {
       ASSERT_TRUE(QFile::remove(file));
     }
   }
+}
+
+// A database every user may write, in a sticky folder of another user's,
+// where that user's write never finished: its journal would be played back
+// and then stay, for only its owner may remove it there, every later open
+// playing it back again. It is named with its owner and why it stays at the
+// start-up, with and without the early check, and in 连接设置; the database
+// and the journal keep every byte. Once that user opens the database, as
+// the text advises, it opens.
+TEST_F(Connection, AnotherUsersJournalThatWouldStayIsNamedWithWhyAndNothingIsPlayedBack) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "a second user's files are planted by root acting as that user";
+  const std::optional<TSecondUser> other = SecondUser();
+  if (!other) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
+  QTemporaryDir shared(QStringLiteral("/tmp/velmora-shared-XXXXXX"));  // every user reaches /tmp
+  ASSERT_TRUE(shared.isValid());
+  const QByteArray folder = QFile::encodeName(shared.path());
+  ASSERT_EQ(::chown(folder.constData(), other->uid, other->group), 0);
+  ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
+  const QString path = shared.filePath(QStringLiteral("共享.qvd"));
+  CreateApplicationDatabase(path);
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+  ASSERT_TRUE(LeaveUnfinishedWrite(path, other->uid));
+  const QString journal = QFileInfo(path).canonicalFilePath() + QStringLiteral("-journal");
+  const QByteArray bytes = FileBytes(path);
+  const QByteArray journalBytes = FileBytes(journal);
+  ASSERT_FALSE(journalBytes.isEmpty());
+  {
+    const TScopedPermissionsBinding binding;  // root, too, may not remove that user's file
+    ExpectEveryConnectionRefused(
+        path, QStringLiteral("文件“%1”属于用户 %2，所在文件夹只允许文件的所有者删除其中的文件，本用户使用后无法将其移走，"
+                             "未使用：请用户 %2 打开一次该数据库，或请管理员决定如何处理该文件")
+                  .arg(journal, other->name));
+  }
+  EXPECT_EQ(FileBytes(path), bytes);
+  EXPECT_EQ(FileBytes(journal), journalBytes);
+
+  ASSERT_EQ(AnswerAsUser(other->uid, [&] {
+              SqliteDatabase db;
+              db.Open(path, DatabasePassword());
+              return QByteArray("opened");
+            }),
+            QByteArray("opened"));
+  EXPECT_FALSE(QFileInfo::exists(journal));
+  const TScopedPermissionsBinding binding;
+  WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+  WriteSetting(QStringLiteral("datasource"), path);
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(CurrentSession.dbpath, path);
+}
+
+// A write that never finished left its journal beside a database in a
+// folder this user may not write: it would be played back and then stay.
+// Named with its owner and why it stays at the start-up, with and without
+// the early check, and in 连接设置; the database and the journal keep every
+// byte.
+TEST_F(Connection, AJournalInAFolderTheUserMayNotWriteIsNamedWithWhyItStays) {
+  const QString folder = TempPath(QStringLiteral("只读"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + QStringLiteral("/gdzc.qvd");
+  CreateApplicationDatabase(path);
+  ASSERT_TRUE(LeaveUnfinishedWrite(path));
+  const QString journal = QFileInfo(path).canonicalFilePath() + QStringLiteral("-journal");
+  const QByteArray bytes = FileBytes(path);
+  const QByteArray journalBytes = FileBytes(journal);
+  ASSERT_FALSE(journalBytes.isEmpty());
+  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+  {
+    const TScopedPermissionsBinding binding;  // root, too, may not write the folder
+    ExpectEveryConnectionRefused(
+        path, QStringLiteral("文件“%1”属于用户 %2，本用户不能在其所在文件夹中删除文件，使用后无法将其移走，"
+                             "未使用：请能写入该文件夹的用户打开一次该数据库，或请管理员决定如何处理该文件")
+                  .arg(journal, QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)));
+  }
+  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  EXPECT_EQ(FileBytes(path), bytes);
+  EXPECT_EQ(FileBytes(journal), journalBytes);
 }
 
 // A database the user may not read, the file itself or a folder above it,

@@ -66,6 +66,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -190,6 +191,30 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
            ASSERT_TRUE(PlantAsUser(user, journal, QByteArray(), 0644));
          },
          [journal] { QFile::remove(journal); }});
+  // The same journal, world-writable, beside a file every user may write,
+  // in a sticky folder of that user's: this user could not remove it once
+  // used, and it is refused at the first write.
+  std::optional<TScopedPermissionsBinding> bound;  // root, too, may not remove that user's file
+  if (secondUser)
+    conditions.push_back(
+        {"another user's journal this user could not remove",
+         QStringLiteral("文件“%1”属于用户 %2，所在文件夹只允许文件的所有者删除其中的文件，本用户使用后无法将其移走，"
+                        "未使用：请用户 %2 打开一次该数据库，或请管理员决定如何处理该文件")
+             .arg(journal, secondUser->name),
+         [this, &bound, journal, other = *secondUser] {
+           const QByteArray folder = QFile::encodeName(TempPath(QString()));
+           ASSERT_EQ(::chown(folder.constData(), other.uid, other.group), 0);
+           ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
+           ASSERT_EQ(::chmod(QFile::encodeName(DatabasePath()).constData(), 0666), 0);
+           Reopen(DatabasePath());
+           ASSERT_TRUE(PlantAsUser(other.uid, journal, QByteArray(), 0666));
+           bound.emplace();
+         },
+         [this, &bound, journal] {
+           bound.reset();
+           QFile::remove(journal);
+           ASSERT_EQ(::chown(QFile::encodeName(TempPath(QString())).constData(), 0, 0), 0);
+         }});
 
   const struct {
     const char* name;
@@ -307,7 +332,9 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
     }
   }
   Application->OnException = handler;
-  if (!secondUser) GTEST_SKIP() << "another user's journal beside the file: planting it as a second user needs root";
+  if (!secondUser)
+    GTEST_SKIP() << "another user's journals beside the file (one refused, one this user could not remove): planting them "
+                    "as a second user needs root";
 }
 
 // Each window's save on a disk that fills at each of its writes in turn,

@@ -351,6 +351,31 @@ TEST_F(MainWindow, AWallpaperThatIsNoJpegIsReportedInChinese) {
   ASSERT_EQ(sink.Calls.size(), 1u);
   EXPECT_EQ(sink.LastText(), QStringLiteral("用户自定义壁纸文件") + path + QStringLiteral("不是可用的JPEG图片。\r") +
                                  QStringLiteral("将使用系统默认壁纸,谢谢！"));
+
+  // One too large to use says so: a JPEG of more pixels than any picture
+  // is drawn at, a file of 3 GB (sparse: no disk is used).
+  const auto wallpaperFile = [&](const QByteArray& bytes, qint64 size) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    if (size > 0) ASSERT_TRUE(file.resize(size));
+  };
+  const struct {
+    QByteArray bytes;
+    qint64 size;
+    QString cause;
+  } tooLarge[] = {
+      {JpegClaimingSize(65500, 65500), 0, QStringLiteral("文件中的图片太大，不能使用")},
+      {QByteArray(), qint64{3} << 30, QStringLiteral("文件“%1”无法读取：文件超出了允许的大小").arg(path)},
+  };
+  for (const auto& c : tooLarge) {
+    wallpaperFile(c.bytes, c.size);
+    sink.Calls.clear();
+    form->LoadWallpaper();
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.LastText(), QStringLiteral("用户自定义壁纸文件") + path + QStringLiteral("不是可用的JPEG图片。\r") +
+                                   c.cause + QStringLiteral("\r将使用系统默认壁纸,谢谢！"));
+  }
 }
 
 TEST_F(MainWindow, FailuresLeavingAHandlerShowAChineseSentence) {

@@ -13,6 +13,8 @@
 #include "app/main_window/main_window.h"
 #include "platform/data/ado_connection.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
+#include "platform/rtl/variant.h"
 #include "platform/rtl/date_time.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
@@ -25,6 +27,7 @@
 #include "tests/support/open_roads.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/unfinished_write.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -34,6 +37,7 @@
 #include <QtWidgets/QFileDialog>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -422,6 +426,106 @@ TEST_F(BackupRestoreForm, AnotherUsersJournalBesideEitherFileIsNamedWithItsOwner
   EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("数据库备份出错，请稍候再试\r") + named(liveJournal));
   EXPECT_EQ(Bytes(DatabasePath()), live);
   ASSERT_TRUE(QFile::remove(liveJournal));
+}
+
+// A journal beside the live file holds the way back of a write to that
+// file: a write of the user's own that never finished is played back into
+// it before the backup takes its place, never into the restored file.
+TEST_F(BackupRestoreForm, AJournalBesideTheLiveFileIsNeverPlayedIntoTheRestoredOne) {
+  AddUnit(QStringLiteral("个"));
+  BackUpTo(TempPath(QStringLiteral("bak")));
+  const QString backup = BackupFileName(TempPath(QStringLiteral("bak")), Date());
+  AddUnit(QStringLiteral("箱"));
+  data->gdzccon->Close();
+  ASSERT_TRUE(LeaveUnfinishedWrite(DatabasePath(), std::nullopt, "delete from zd_jldw"));
+  const QString journal = QFileInfo(DatabasePath()).canonicalFilePath() + QStringLiteral("-journal");
+  ASSERT_TRUE(QFileInfo::exists(journal));
+  sink.Answers = {mrYes};
+  RestoreFrom(backup);
+  EXPECT_EQ(Status(), QStringLiteral("数据恢复完毕！"));
+  ASSERT_TRUE(data->gdzccon->Connected());
+  EXPECT_EQ(Value(QStringLiteral("pragma integrity_check")).AsString(), QStringLiteral("ok"));
+  EXPECT_EQ(Value(QStringLiteral("select group_concat(mc) from zd_jldw")).AsString(), QStringLiteral("个"));
+  EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+// A restore refused beside the live file leaves it as it was, and its box
+// says so; one whose file was replaced and then could not be opened says
+// with what it was replaced, and does not ask to try again.
+TEST_F(BackupRestoreForm, TheBoxOfAFailedRestoreSaysWhetherTheLiveFileWasReplacedAndWithWhat) {
+  AddUnit(QStringLiteral("个"));
+  BackUpTo(TempPath(QStringLiteral("bak")));
+  const QString backup = BackupFileName(TempPath(QStringLiteral("bak")), Date());
+  const QString live = DatabasePath();
+  const QString journal = QFileInfo(live).canonicalFilePath() + QStringLiteral("-journal");
+  const QString notReplaced = QStringLiteral("数据库恢复出错，请稍候再试\r数据库文件未替换：") + live + u'\r';
+
+  const std::optional<TSecondUser> other = CanActAsOtherUsers() ? SecondUser() : std::nullopt;
+  if (other) {
+    SCOPED_TRACE("a journal SQLite may not use beside the live file");
+    const QByteArray folder = QFile::encodeName(TempPath(QString()));
+    ASSERT_EQ(::chown(folder.constData(), other->uid, other->group), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
+    const struct {
+      const char* name;
+      mode_t mode;  // the live file's
+      QString cause;
+    } refusals[] = {
+        {"another user's", 0644,
+         QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件")},
+        {"another user's that would stay", 0666,
+         QStringLiteral("文件“%1”属于用户 %2，所在文件夹只允许文件的所有者删除其中的文件，本用户使用后无法将其移走，"
+                        "未使用：请用户 %2 打开一次该数据库，或请管理员决定如何处理该文件")},
+    };
+    for (const auto& refusal : refusals) {
+      SCOPED_TRACE(refusal.name);
+      ASSERT_EQ(::chmod(QFile::encodeName(live).constData(), 0666), 0);
+      data->gdzccon->Close();
+      ASSERT_TRUE(LeaveUnfinishedWrite(live, other->uid));
+      ASSERT_EQ(::chmod(QFile::encodeName(live).constData(), refusal.mode), 0);
+      const QByteArray bytes = Bytes(live);
+      const QString cause = refusal.cause.arg(journal, other->name);
+      {
+        const TScopedPermissionsBinding binding;  // root, too, may not remove that user's file
+        sink.Calls.clear();
+        sink.Answers = {mrYes};
+        RestoreFrom(backup);
+        EXPECT_EQ(sink.LastText(), notReplaced + cause);
+        EXPECT_EQ(Status(), QString());
+        sink.Calls.clear();
+        BackUpTo(TempPath(QStringLiteral("bak2")));
+        EXPECT_EQ(sink.LastText(), QStringLiteral("数据库备份出错，请稍候再试\r") + cause);
+      }
+      EXPECT_EQ(Bytes(live), bytes);
+      ASSERT_TRUE(QFile::remove(journal));
+      ASSERT_TRUE(QFile::remove(live));  // the unfinished write's part goes with its journal
+      ASSERT_TRUE(QFile::copy(backup, live));
+      data->gdzccon->Open();
+    }
+    ASSERT_EQ(::chown(folder.constData(), 0, 0), 0);
+  }
+
+  SCOPED_TRACE("a restored file that cannot be opened");
+  // Opening mends pinyin codes holding a NUL; this file's trigger refuses it.
+  {
+    SqliteDatabase refusing;
+    refusing.Open(backup, DatabasePassword());
+    refusing.Execute(QStringLiteral(
+        "insert into zd_hplb(mc,mrdw) values('文具','个');"
+        "insert into hpzl(hplbmc,hpgg,pysm,jldw,xkcl) values('文具','铅笔','Q'||char(0)||'B','个',10);"
+        "create trigger refuse_mending before update on hpzl begin select raise(abort, 'refused'); end"));
+  }
+  sink.Calls.clear();
+  sink.Answers = {mrYes};
+  RestoreFrom(backup);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("数据库文件“%1”已替换为“%2”中的数据，但替换后无法打开").arg(live, backup));
+  EXPECT_EQ(Status(), QString());
+  SqliteDatabase restored;
+  restored.Open(live, DatabasePassword());
+  SqliteStatement trigger(restored, QStringLiteral("select count(*) from sqlite_master where name='refuse_mending'"));
+  ASSERT_TRUE(trigger.Step());
+  EXPECT_EQ(trigger.ColumnValue(0).AsInteger(), 1) << "the backup's schema";
+  if (!other) GTEST_SKIP() << "a journal SQLite may not use beside the live file: a second user's is made by root acting as 'nobody'";
 }
 
 TEST_F(BackupRestoreForm, InputChecksStopBeforeAnyFileWork) {

@@ -21,6 +21,7 @@
 #include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/jpeg_codec.h"
 #include "platform/ui/graphics/jpeg_image.h"
+#include "tests/support/forged_pictures.h"
 #include "tests/support/open_roads.h"
 #include "tests/support/qstring_printer.h"
 
@@ -29,6 +30,7 @@
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -235,6 +237,34 @@ TEST_F(SystemSettingsForm, WhatStandsBesideTheDatabaseFailsTheOpeningAtOnceNamed
   open();
   EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
   EXPECT_EQ(sink.ModalCount, modals + 1);
+}
+
+// A picture too large to use says so, naming the file: a file of 3 GB
+// (sparse: no disk is used), past the size any picture file may have, or a
+// JPEG of more pixels than any picture is drawn at. Nothing is stored.
+TEST_F(SystemSettingsForm, APictureTooLargeToUseSaysSo) {
+  form->userpic->SetChecked(true);
+  const QString sparse = TempPath(QStringLiteral("大.jpg"));
+  ASSERT_TRUE(QFile(sparse).open(QIODevice::WriteOnly));
+  ASSERT_TRUE(QFile::resize(sparse, qint64{3} << 30));
+  const QString huge = TempPath(QStringLiteral("巨.jpg"));
+  {
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(JpegClaimingSize(65500, 65500));
+  }
+  const std::pair<QString, QString> cases[] = {
+      {sparse, QStringLiteral("文件“%1”无法读取：文件超出了允许的大小，背景图片未更换").arg(sparse)},
+      {huge, QStringLiteral("所选文件“巨.jpg”中的图片太大，不能使用，背景图片未更换")},
+  };
+  for (const auto& [path, refusal] : cases) {
+    sink.Calls.clear();
+    form->picpath->SetText(path);
+    form->btnok2->Click();
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.LastText(), refusal);
+    EXPECT_EQ(Setting(QStringLiteral("sele_pic")), QStringLiteral("<no key>"));
+  }
 }
 
 TEST_F(SystemSettingsForm, WallpaperChoiceIsKeptInTheSettingsStore) {

@@ -258,16 +258,19 @@ TEST_F(StaffRecordForm, EditingKeepsTheNumberAndClearsThePhotoOnARightClick) {
   EXPECT_EQ(Stored(QStringLiteral("zg_xm"), QStringLiteral("A01")), QStringLiteral("张三"));
 }
 
+// A picture too large to use (more pixels than any is drawn at) says so.
 TEST_F(StaffRecordForm, APhotoThatIsNoPictureShowsNothingAndIsNotTaken) {
-  const QByteArray forged[] = {QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(300, 'x'),
-                               JpegClaimingSize(65500, 65500), QByteArray("not a picture")};
+  const QByteArray tooLarge = JpegClaimingSize(65500, 65500);
+  const QByteArray forged[] = {QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(300, 'x'), tooLarge,
+                               QByteArray("not a picture")};
   for (const QByteArray& stored : forged) {
     StorePhoto(stored);
     Open(false, QStringLiteral("A01"));
     EXPECT_EQ(form->Image1->Picture()->Graphic(), nullptr);
     for (const QByteArray& file : forged) {
       ChoosePhoto(WriteFile(QStringLiteral("假照片.jpg"), file));
-      EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件“假照片.jpg”不是JPEG图片，照片未更换"));
+      EXPECT_EQ(sink.LastText(), file == tooLarge ? QStringLiteral("所选文件“假照片.jpg”中的图片太大，不能使用，照片未更换")
+                                                  : QStringLiteral("所选文件“假照片.jpg”不是JPEG图片，照片未更换"));
       EXPECT_EQ(form->Image1->Picture()->Graphic(), nullptr);
     }
     SaveWindowPicture(form.get(), QStringLiteral("velmora-staff-record-forged"));
@@ -295,6 +298,12 @@ TEST_F(StaffRecordForm, AChosenFileThatIsNoPhotoSaysSoAndThePhotoStays) {
   }
   ChoosePhoto(TempPath(QStringLiteral("已删除.jpg")));
   EXPECT_EQ(sink.LastText(), QStringLiteral("所选文件“已删除.jpg”无法打开（不存在或没有读取权限），照片未更换"));
+  ASSERT_NE(form->Image1->Picture()->Graphic(), nullptr);
+  EXPECT_EQ(form->Image1->Picture()->Graphic()->Height(), 40);
+  const QString sparse = WriteFile(QStringLiteral("大.jpg"), QByteArray());
+  ASSERT_TRUE(QFile::resize(sparse, qint64{3} << 30));  // no disk is used
+  ChoosePhoto(sparse);
+  EXPECT_EQ(sink.LastText(), QStringLiteral("文件“%1”无法读取：文件超出了允许的大小，照片未更换").arg(sparse));
   ASSERT_NE(form->Image1->Picture()->Graphic(), nullptr);
   EXPECT_EQ(form->Image1->Picture()->Graphic()->Height(), 40);
   ClickControl(form->btnok);
