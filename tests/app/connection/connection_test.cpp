@@ -288,7 +288,7 @@ TEST_F(Connection, AnotherUsersFileBesideTheDatabaseIsNamedWithItsOwner) {
       SCOPED_TRACE(testing::Message() << file.toStdString() << ", mode " << std::oct << mode);
       ASSERT_TRUE(PlantAsUser(other->uid, file, QByteArray(4096, 'x'), mode));
       const QString named =
-          QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(file, other->name);
+          QStringLiteral("文件“%1”属于用户 %2，该用户不能写入数据库文件，未使用：请该用户打开一次数据库，或请管理员决定如何处理该文件").arg(file, other->name);
       ExpectEveryConnectionRefused(path, named);
       EXPECT_EQ(FileBytes(path), bytes);
       ASSERT_TRUE(QFile::remove(file));

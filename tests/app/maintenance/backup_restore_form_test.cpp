@@ -399,7 +399,7 @@ TEST_F(BackupRestoreForm, AnotherUsersJournalBesideEitherFileIsNamedWithItsOwner
   const std::optional<TSecondUser> other = SecondUser();
   if (!other) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
   const auto named = [&](const QString& file) {
-    return QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(file, other->name);
+    return QStringLiteral("文件“%1”属于用户 %2，该用户不能写入数据库文件，未使用：请该用户打开一次数据库，或请管理员决定如何处理该文件").arg(file, other->name);
   };
   // The test's own folder, removed with everything in it once the test ends.
   ASSERT_EQ(::chmod(QFile::encodeName(TempPath(QString())).constData(), 01777), 0);
