@@ -11,6 +11,7 @@
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/variant.h"
 #include "tests/support/as_other_user.h"
+#include "tests/support/crash_journal.h"
 #include "tests/support/permissions_binding.h"
 
 #include <QtCore/QByteArray>
@@ -83,16 +84,8 @@ protected:
   // program stopping in the middle of a change that reached the file.
   void LeaveHotJournalAs(uid_t user) {
     const QByteArray before = BytesOf(path_);
-    const std::optional<QByteArray> stopped = AnswerAsUser(user, [this] {
-      auto* db = new SqliteDatabase;  // never closed: the program stops with its change under way
-      db->Open(path_, kSharedPassword);
-      db->Execute(QStringLiteral("pragma cache_size=10"));
-      db->BeginTrans();
-      db->Execute(QStringLiteral("update zd_gys set mc='%1'").arg(kOthersUnit));
-      for (int i = 0; i < 500; ++i) db->Execute(QStringLiteral("insert into zd_gys values (:m)"), {{"m", QString(200, u'x')}});
-      return QByteArray("stopped");
-    });
-    ASSERT_EQ(stopped, QByteArray("stopped"));
+    ASSERT_TRUE(StopInTheMiddleOfAChange(user, path_, kSharedPassword,
+                                         QStringLiteral("update zd_gys set mc='%1'").arg(kOthersUnit)));
     struct stat journal {};
     ASSERT_EQ(::stat(QFile::encodeName(side_ + QStringLiteral("-journal")).constData(), &journal), 0);
     ASSERT_EQ(journal.st_uid, user);
