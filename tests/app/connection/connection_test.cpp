@@ -336,6 +336,7 @@ TEST_F(Connection, AGroupMembersCrashJournalIsPlayedBackAtStartUp) {
       WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
       WriteSetting(QStringLiteral("datasource"), name);
       if (checkedEarly) StartDatabaseCheck();
+      OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });  // offered only after a failure
       const int connected = connectedCalls;
       EXPECT_TRUE(Connect()) << sink.LastText().toStdString();
       EXPECT_EQ(connectedCalls, connected + 1);

@@ -241,8 +241,12 @@ TEST_F(SideFileOwner, AMembersCrashJournalIsPlayedBack) {
         }
         LeaveHotJournalAs(other_);
         SqliteDatabase db;
-        db.Open(name, kSharedPassword, access);
-        EXPECT_EQ(UnitsOf(db), kOwnersUnit);
+        try {
+          db.Open(name, kSharedPassword, access);
+          EXPECT_EQ(UnitsOf(db), kOwnersUnit);
+        } catch (const EDatabaseError& e) {
+          ADD_FAILURE() << e.Message().toStdString();
+        }
         db.Close();
         if (access == SqliteDatabase::TAccess::ReadWrite) {
           EXPECT_FALSE(QFileInfo::exists(side_ + QStringLiteral("-journal")));
