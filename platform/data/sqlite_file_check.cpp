@@ -1,6 +1,7 @@
 // The check of every file SQLite opens, put in the place of the system's
 // open in SQLite's own file layer (its table of system calls), so that the
-// descriptor judged is the one SQLite reads, locks and writes.
+// descriptor judged is the one SQLite reads, locks and writes; the layer's
+// own open is watched as well, for SQLite's flags say what it opens.
 #include "platform/data/sqlite_file_check.h"
 
 #include <QtCore/QByteArray>
@@ -100,7 +101,8 @@ bool IsMemberOf(uid_t user, gid_t group) {
 bool NamesUser(acl_entry_t entry, acl_tag_t tag, uid_t user) {
   void* named = ::acl_get_qualifier(entry);
   if (!named) return false;
-  const bool names = tag == ACL_USER ? *static_cast<uid_t*>(named) == user : IsMemberOf(user, *static_cast<gid_t*>(named));
+  const bool names =
+      tag == ACL_USER ? *static_cast<uid_t*>(named) == user : IsMemberOf(user, *static_cast<gid_t*>(named));
   ::acl_free(named);
   return names;
 }
