@@ -54,15 +54,11 @@ QString UnitsOf(SqliteDatabase& db) {
   return units.Step() ? units.ColumnValue(0).AsString() : QString();
 }
 
-class SideFileOwner : public ::testing::Test {
+// A database with one row in a folder every user may write, and a link to
+// it in another folder.
+class SideFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!CanActAsOtherUsers()) GTEST_SKIP() << "a second user's files are planted by root acting as that user";
-    const std::optional<TSecondUser> second = SecondUser();
-    if (!second) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
-    other_ = second->uid;
-    otherGroup_ = second->group;
-    otherName_ = second->name;
     ASSERT_TRUE(shared_.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(shared_.path()).constData(), 01777), 0);
     path_ = shared_.filePath(QStringLiteral("gdzc.qvd"));
@@ -124,6 +120,21 @@ protected:
   QString path_;
   QString side_;
   QString link_;  // elsewhere, naming path_
+};
+
+// The same, with a second user of the machine to plant files as.
+class SideFileOwner : public SideFiles {
+protected:
+  void SetUp() override {
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "a second user's files are planted by root acting as that user";
+    const std::optional<TSecondUser> second = SecondUser();
+    if (!second) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
+    other_ = second->uid;
+    otherGroup_ = second->group;
+    otherName_ = second->name;
+    SideFiles::SetUp();
+  }
+
   uid_t other_ = 0;
   gid_t otherGroup_ = 0;
   QString otherName_;
@@ -391,7 +402,7 @@ TEST_F(SideFileOwner, ASuperJournalIsJudgedByItsOwner) {
 // read as it stands (its private copy keeps the mode), by the database's
 // path or through a link, the open is refused naming the journal as a
 // write is, not the database. Root's right to write any file is dropped.
-TEST_F(SideFileOwner, AReadOnlyCrashJournalOfTheUsersOwnIsNamed) {
+TEST_F(SideFiles, AReadOnlyCrashJournalOfTheUsersOwnIsNamed) {
   LeaveHotJournalAs(::geteuid());
   const QString journal = side_ + QStringLiteral("-journal");
   ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0444), 0);
