@@ -118,18 +118,11 @@ bool HasWalHeader(const QString& path) {
   return header.size() == 20 && (header.at(18) == 2 || header.at(19) == 2);
 }
 
-// Whether this user may write the file at path; a file on a read-only
-// disk counts as one: its copy is how it is read.
-bool MayWrite(const QString& path) {
-  return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 || errno == EROFS;
-}
-
 // Copies only a regular file, through the descriptor checked (user_file.h):
 // a pipe under a side file's name is not waited for, and is named; so is a
 // file beside the database sideOf that is another user's, as SQLite's own
 // open would name it (sqlite_file_check.h), for the copy would be this
-// user's. The copy is this user's to write where the file copied is (a
-// database always), so SQLite settles it as it would that file.
+// user's. The copy is this user's to read and write.
 bool CopyRegularFile(const QString& from, const QString& to, const QString& sideOf = QString()) {
   const TUserFile source(from, UserFileLimit::Database);
   if (source.Refused()) throw RefusedFileFailure({from, source.Failure()});
@@ -137,14 +130,19 @@ bool CopyRegularFile(const QString& from, const QString& to, const QString& side
   if (!sideOf.isEmpty())
     if (const auto owner = ForeignSideFileOwner(source.Info(), QFile::encodeName(sideOf).constData()))
       throw RefusedFileFailure({from, EPERM, owner});
-  if (!QFile::copy(source.DescriptorPath(), to)) return false;
-  const bool writable = sideOf.isEmpty() || MayWrite(source.DescriptorPath());
-  return QFile::setPermissions(to, writable ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner);
+  return QFile::copy(source.DescriptorPath(), to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Whether this user may write the file at path; a file on a read-only disk
+// counts as one: a copy is how it is read.
+bool MayWrite(const QString& path) {
+  return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 || errno == EROFS;
 }
 
 // The database SQLite names database and the side files SQLite reads with
 // it, copied into a folder of their own under the names SQLite would give
-// them there; null when a copy fails.
+// them there; null when a copy fails. A journal this user may not write,
+// which SQLite could not play back in its place, stays so in the copy.
 std::unique_ptr<QTemporaryDir> PrivateCopy(const QString& database) {
   auto folder = std::make_unique<QTemporaryDir>();
   const QString copy = folder->filePath(QFileInfo(database).fileName());
@@ -153,6 +151,9 @@ std::unique_ptr<QTemporaryDir> PrivateCopy(const QString& database) {
     if (HasSideFile(database, suffix) &&
         !CopyRegularFile(database + QLatin1String(suffix), copy + QLatin1String(suffix), database))
       return nullptr;
+  if (HasSideFile(database, "-journal") && !MayWrite(database + QStringLiteral("-journal")) &&
+      !QFile::setPermissions(copy + QStringLiteral("-journal"), QFile::ReadOwner))
+    return nullptr;
   return folder;
 }
 
