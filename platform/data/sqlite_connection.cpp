@@ -159,9 +159,9 @@ std::unique_ptr<QTemporaryDir> PrivateCopy(const QString& database) {
 
 // Plays the journal of the private copy at copied back, or takes its log
 // in, as SQLite would in the place of database, the file copied. A side
-// file SQLite could not write (the copy keeps its mode) is refused as in
-// that place, named by the file copied; any other failure shows when the
-// copy is read.
+// file SQLite could not write (a journal kept read-only by PrivateCopy) is
+// refused as in that place, named by the file copied; any other failure
+// shows when the copy is read.
 void SettlePrivateCopy(const QString& copied, const QString& database) {
   sqlite3* settling = OpenHandle(copied, SQLITE_OPEN_READWRITE);
   const bool settled =
