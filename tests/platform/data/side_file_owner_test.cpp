@@ -223,7 +223,9 @@ TEST_F(SideFileOwner, AMembersCrashJournalIsPlayedBack) {
   const auto accessList = [&](const QString& text) {
     const acl_t list = ::acl_from_text(text.toLatin1().constData());
     const bool set = list && ::acl_set_file(file.constData(), ACL_TYPE_ACCESS, list) == 0;
+    const int failure = errno;  // told below, once the list is freed
     if (list) ::acl_free(list);
+    errno = failure;
     return set;
   };
   const struct {
