@@ -13,7 +13,7 @@ if [ "${1:-}" = "--debug" ]; then
 fi
 
 PACKAGES="cmake ninja-build g++ pkg-config googletest libgtest-dev
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-sqlite libgl-dev libsqlite3-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-sqlite libgl-dev libsqlite3-dev libacl1-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev libxcb1-dev
   libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-noto-cjk fonts-liberation2 python3-fonttools adwaita-icon-theme
   xvfb xauth openbox xdotool x11-utils tigervnc-standalone-server tigervnc-tools iproute2 ccache lld clang libclang-rt-14-dev
   zbar-tools cups libcups2-dev printer-driver-cups-pdf poppler-utils lua5.4 python3 libwmf-dev valgrind"

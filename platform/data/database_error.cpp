@@ -24,7 +24,7 @@ QString RefusalText(const TSqliteFileRefusal& refusal) {
         .arg(refusal.path, UserName(*refusal.foreignOwner));
   if (refusal.unwritable) return FileWriteFailureText(refusal.path, refusal.errorNumber);
   if (!refusal.foreignOwner) return FileReadFailureText(refusal.path, refusal.errorNumber);
-  return QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件")
+  return QStringLiteral("文件“%1”属于用户 %2，该用户不能写入数据库文件，未使用：请该用户打开一次数据库，或请管理员决定如何处理该文件")
       .arg(refusal.path, UserName(*refusal.foreignOwner));
 }
 

@@ -65,7 +65,7 @@ EDatabaseError SqliteFailure(sqlite3* db, const QString& message, const QString&
 // it) is no regular file, is another user's, or may not be written:
 // Damaged, as a file that is no database, with the message
 // FileReadFailureText(path, errorNumber) ("文件“<path>”无法读取：该文件是管道，不是普通文件"),
-// for another user's "文件“<path>”属于用户 <name>，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件",
+// for another user's "文件“<path>”属于用户 <name>，该用户不能写入数据库文件，未使用：请该用户打开一次数据库，或请管理员决定如何处理该文件",
 // for a journal this user could not remove once used, why it stays:
 // "文件“<path>”属于用户 <name>，所在文件夹只允许文件的所有者删除其中的文件，…：请用户 <name> 打开一次该数据库，或请管理员决定如何处理该文件"
 // (a sticky folder) or "…本用户不能在其所在文件夹中删除文件，…" (a folder this user may not write),

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -105,7 +106,11 @@ sqlite3* OpenHandle(const QString& path, int flags, const char* uriQuery = nullp
   throw failure;
 }
 
-bool HasSideFile(const QString& path, const char* suffix) { return QFileInfo::exists(path + QLatin1String(suffix)); }
+// Whether a file stands beside the database SQLite names database
+// (SqliteDatabaseName), under the name SQLite gives it.
+bool HasSideFile(const QString& database, const char* suffix) {
+  return QFileInfo::exists(database + QLatin1String(suffix));
+}
 
 // Bytes 18 and 19 of the header are 2 for a file in WAL mode.
 bool HasWalHeader(const QString& path) {
@@ -114,28 +119,59 @@ bool HasWalHeader(const QString& path) {
 }
 
 // Copies only a regular file, through the descriptor checked (user_file.h):
-// a pipe under a side file's name is not waited for, and is named; so is
-// a side file of another user's, as SQLite's own open would name it
-// (sqlite_file_check.h), for the copy would be this user's.
-bool CopyRegularFile(const QString& from, const QString& to) {
+// a pipe under a side file's name is not waited for, and is named; so is a
+// file beside the database sideOf that is another user's, as SQLite's own
+// open would name it (sqlite_file_check.h), for the copy would be this
+// user's. The copy is this user's to read and write.
+bool CopyRegularFile(const QString& from, const QString& to, const QString& sideOf = QString()) {
   const TUserFile source(from, UserFileLimit::Database);
   if (source.Refused()) throw RefusedFileFailure({from, source.Failure()});
   if (source.Failure() != 0) return false;
-  if (const auto owner = ForeignSideFileOwner(QFile::encodeName(from).constData(), source.Info()))
-    throw RefusedFileFailure({from, EPERM, owner});
-  return QFile::copy(source.DescriptorPath(), to);
+  if (!sideOf.isEmpty())
+    if (const auto owner = ForeignSideFileOwner(source.Info(), QFile::encodeName(sideOf).constData()))
+      throw RefusedFileFailure({from, EPERM, owner});
+  return QFile::copy(source.DescriptorPath(), to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// The file at path and the side files SQLite reads with it, copied into a
-// folder of their own; null when a copy fails.
-std::unique_ptr<QTemporaryDir> PrivateCopy(const QString& path) {
+// Whether this user may write the file at path; a file on a read-only disk
+// counts as one: a copy is how it is read.
+bool MayWrite(const QString& path) {
+  return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 || errno == EROFS;
+}
+
+// The database SQLite names database and the side files SQLite reads with
+// it, copied into a folder of their own under the names SQLite would give
+// them there; null when a copy fails. A journal this user may not write,
+// which SQLite could not play back in its place, stays so in the copy.
+std::unique_ptr<QTemporaryDir> PrivateCopy(const QString& database) {
   auto folder = std::make_unique<QTemporaryDir>();
-  const QString copy = folder->filePath(QFileInfo(path).fileName());
-  if (!folder->isValid() || !CopyRegularFile(path, copy)) return nullptr;
+  const QString copy = folder->filePath(QFileInfo(database).fileName());
+  if (!folder->isValid() || !CopyRegularFile(database, copy)) return nullptr;
   for (const char* suffix : {"-wal", "-journal"})
-    if (HasSideFile(path, suffix) && !CopyRegularFile(path + QLatin1String(suffix), copy + QLatin1String(suffix)))
+    if (HasSideFile(database, suffix) &&
+        !CopyRegularFile(database + QLatin1String(suffix), copy + QLatin1String(suffix), database))
       return nullptr;
+  if (HasSideFile(database, "-journal") && !MayWrite(database + QStringLiteral("-journal")) &&
+      !QFile::setPermissions(copy + QStringLiteral("-journal"), QFile::ReadOwner))
+    return nullptr;
   return folder;
+}
+
+// Plays the journal of the private copy at copied back, or takes its log
+// in, as SQLite would in the place of database, the file copied. A side
+// file SQLite could not write (a journal kept read-only by PrivateCopy) is
+// refused as in that place, named by the file copied; any other failure
+// shows when the copy is read.
+void SettlePrivateCopy(const QString& copied, const QString& database) {
+  sqlite3* settling = OpenHandle(copied, SQLITE_OPEN_READWRITE);
+  const bool settled =
+      sqlite3_exec(settling, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+  std::optional<TSqliteFileRefusal> refusal = settled ? std::nullopt : TakeSqliteFileRefusal();
+  sqlite3_close(settling);
+  const QString copyName = SqliteDatabaseName(copied);
+  if (!refusal || !refusal->path.startsWith(copyName)) return;
+  refusal->path = database + refusal->path.mid(copyName.size());
+  throw RefusedFileFailure(*refusal);
 }
 
 // TAccess::AsItStands. A WAL-mode file is read in place only with its log
@@ -145,21 +181,22 @@ std::unique_ptr<QTemporaryDir> PrivateCopy(const QString& path) {
 // beside it wants playing back. Otherwise copy receives the private copy
 // that is read instead, its journal played back or its log taken in first,
 // and the handle is for that copy. Either way the handle is read-only.
+// Side files are looked for where SQLite keeps them, after the database's
+// name with links resolved.
 sqlite3* OpenAsItStands(const QString& path, std::unique_ptr<QTemporaryDir>& copy) {
-  const bool logged = HasWalHeader(path) || HasSideFile(path, "-wal");
-  if (!logged || (HasSideFile(path, "-wal") && HasSideFile(path, "-shm"))) {
+  const QString database = SqliteDatabaseName(path);
+  const bool logged = HasWalHeader(path) || HasSideFile(database, "-wal");
+  if (!logged || (HasSideFile(database, "-wal") && HasSideFile(database, "-shm"))) {
     sqlite3* db = OpenHandle(path, SQLITE_OPEN_READONLY, logged ? "readonly_shm=1" : nullptr);
     if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK ||
         sqlite3_extended_errcode(db) != SQLITE_READONLY_ROLLBACK)
       return db;
     sqlite3_close(db);
   }
-  copy = PrivateCopy(path);
+  copy = PrivateCopy(database);
   if (!copy) throw EDatabaseError(QStringLiteral("Cannot read '%1': no private copy could be made").arg(path));
-  const QString copied = copy->filePath(QFileInfo(path).fileName());
-  sqlite3* settling = OpenHandle(copied, SQLITE_OPEN_READWRITE);
-  sqlite3_exec(settling, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);  // a failure shows below
-  sqlite3_close(settling);
+  const QString copied = copy->filePath(QFileInfo(database).fileName());
+  SettlePrivateCopy(copied, database);
   return OpenHandle(copied, SQLITE_OPEN_READONLY);
 }
 

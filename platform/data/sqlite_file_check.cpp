@@ -1,13 +1,16 @@
 // The check of every file SQLite opens, put in the place of the system's
 // open in SQLite's own file layer (its table of system calls), so that the
-// descriptor judged is the one SQLite reads, locks and writes.
+// descriptor judged is the one SQLite reads, locks and writes; the layer's
+// own open is watched as well, for SQLite's flags say what it opens.
 #include "platform/data/sqlite_file_check.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QFile>
+#include <acl/libacl.h>
 #include <sqlite3.h>
+#include <sys/acl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,26 +30,48 @@ namespace {
 
 using TSystemOpen = int (*)(const char* path, int flags, int mode);
 using TFolderOpen = int (*)(const char* path, int* fd);
+using TLayerOpen = int (*)(sqlite3_vfs* layer, const char* name, sqlite3_file* file, int flags, int* outFlags);
 
 TSystemOpen systemOpen = nullptr;
 TFolderOpen folderOpen = nullptr;
+TLayerOpen layerOpen = nullptr;
 
 // SQLite opens a folder only to sync it after a file in it came or went.
 thread_local bool openingFolder = false;
+// What SQLite's file layer is opening on this thread, while its open runs:
+// SQLite's open flags and the name it gave. Outside it the layer opens only
+// a folder, its random seed and a database's shared memory.
+struct TLayerOpening {
+  int flags = 0;
+  const char* name = nullptr;
+};
+thread_local std::optional<TLayerOpening> layerOpening;
 thread_local std::optional<TSqliteFileRefusal> latestRefusal;
 
-// The database file a file SQLite keeps beside it belongs to, by the side
-// file's name (2 in the header); empty for any other name.
-std::string_view DatabaseNamed(std::string_view path) {
-  for (std::string_view suffix : {"-journal", "-wal", "-shm"})
-    if (path.size() > suffix.size() && path.ends_with(suffix)) return path.substr(0, path.size() - suffix.size());
-  constexpr std::size_t kSuperJournal = 3 + 8;  // "-mj" and eight hex digits
-  if (path.size() <= kSuperJournal) return {};
-  const std::string_view tail = path.substr(path.size() - kSuperJournal);
-  if (!tail.starts_with("-mj")) return {};
-  for (const char digit : tail.substr(3))
-    if (!std::isxdigit(static_cast<unsigned char>(digit))) return {};
-  return path.substr(0, path.size() - kSuperJournal);
+// path without suffix; empty unless path ends with it.
+std::string_view Without(std::string_view path, std::string_view suffix) {
+  return path.size() > suffix.size() && path.ends_with(suffix) ? path.substr(0, path.size() - suffix.size())
+                                                                : std::string_view();
+}
+
+// SQLite names a super-journal after its main database: "-mj" and nine
+// characters ("%06X9%02X"). The database's name; empty for another form.
+std::string_view SuperJournalDatabase(std::string_view path) {
+  constexpr std::size_t kEnding = 3 + 9;
+  if (path.size() <= kEnding || path.substr(path.size() - kEnding, 3) != "-mj") return {};
+  return path.substr(0, path.size() - kEnding);
+}
+
+// The database file the file SQLite opens at path serves, when SQLite
+// opens it as a file beside a database (2 in the header); empty otherwise.
+std::string SideFileDatabase(const char* path) {
+  if (openingFolder) return {};
+  if (!layerOpening) return std::string(Without(path, "-shm"));
+  const int flags = layerOpening->flags;
+  // SQLite answers for the names it gives journals and logs.
+  if (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) return sqlite3_filename_database(layerOpening->name);
+  if (flags & SQLITE_OPEN_SUPER_JOURNAL) return std::string(SuperJournalDatabase(path));
+  return {};
 }
 
 // The system's account of user, its texts held in text; null for a user
@@ -73,11 +98,47 @@ bool IsMemberOf(uid_t user, gid_t group) {
   return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
+// Whether the entry of an access-control list, naming a user or a group,
+// names user or a group user is in.
+bool NamesUser(acl_entry_t entry, acl_tag_t tag, uid_t user) {
+  void* named = ::acl_get_qualifier(entry);
+  if (!named) return false;
+  const bool names =
+      tag == ACL_USER ? *static_cast<uid_t*>(named) == user : IsMemberOf(user, *static_cast<gid_t*>(named));
+  ::acl_free(named);
+  return names;
+}
+
+// Whether the access-control list of the file at path lets user write it
+// by an entry naming the user or one of the user's groups, as its mask
+// allows.
+bool AccessListLetsWrite(uid_t user, const char* path) {
+  const acl_t list = ::acl_get_file(path, ACL_TYPE_ACCESS);
+  if (!list) return false;  // a file system without lists: the mode says all
+  bool maskLets = true;
+  bool namedLets = false;
+  acl_entry_t entry = nullptr;
+  for (int found = ::acl_get_entry(list, ACL_FIRST_ENTRY, &entry); found == 1;
+       found = ::acl_get_entry(list, ACL_NEXT_ENTRY, &entry)) {
+    acl_tag_t tag = ACL_UNDEFINED_TAG;
+    acl_permset_t permissions = nullptr;
+    if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &permissions) != 0) continue;
+    const bool writes = ::acl_get_perm(permissions, ACL_WRITE) == 1;
+    if (tag == ACL_MASK)
+      maskLets = writes;
+    else if (writes && (tag == ACL_USER || tag == ACL_GROUP) && !namedLets)
+      namedLets = NamesUser(entry, tag, user);
+  }
+  ::acl_free(list);
+  return namedLets && maskLets;
+}
+
 // Whether owner, neither root nor the running user, could write the
-// database file described by database.
-bool CouldWrite(uid_t owner, const struct stat& database) {
+// database file at path, described by database.
+bool CouldWrite(uid_t owner, const struct stat& database, const char* path) {
   if (owner == database.st_uid || (database.st_mode & S_IWOTH)) return true;
-  return (database.st_mode & S_IWGRP) && IsMemberOf(owner, database.st_gid);
+  if ((database.st_mode & S_IWGRP) && IsMemberOf(owner, database.st_gid)) return true;
+  return AccessListLetsWrite(owner, path);
 }
 
 // The devices SQLite opens by name (1 in the header).
@@ -91,7 +152,8 @@ int RefusalOf(int fd, const char* path, std::optional<uid_t>& foreignOwner) {
   if (::fstat(fd, &info) != 0) return errno;
   if (S_ISDIR(info.st_mode)) return openingFolder ? 0 : EISDIR;
   if (!S_ISREG(info.st_mode)) return ENXIO;
-  foreignOwner = ForeignSideFileOwner(path, info);
+  const std::string database = SideFileDatabase(path);
+  if (!database.empty()) foreignOwner = ForeignSideFileOwner(info, database.c_str());
   return foreignOwner ? EPERM : 0;
 }
 
@@ -103,12 +165,13 @@ bool MayRemoveOthersFiles() {
   return ::syscall(SYS_capget, &header, rights) == 0 && (rights[0].effective & (1u << CAP_FOWNER)) != 0;
 }
 
+bool OpensRollbackJournal() { return layerOpening && (layerOpening->flags & SQLITE_OPEN_MAIN_JOURNAL) != 0; }
+
 // Why this user could not remove the rollback journal at path, described
 // by info, once used (4 in the header): EACCES in a folder this user may
 // not write, EPERM by a sticky folder's rule; 0 where it could.
 int JournalRemovalRefusal(const char* path, const struct stat& info) {
   const std::string_view name(path);
-  if (!name.ends_with("-journal") || DatabaseNamed(name).empty()) return 0;
   const std::size_t slash = name.rfind('/');
   const std::string folder =
       slash == std::string_view::npos ? std::string(".") : std::string(name.substr(0, std::max<std::size_t>(slash, 1)));
@@ -140,7 +203,7 @@ int CheckedOpen(const char* path, int flags, int mode) {
   std::optional<uid_t> foreignOwner;
   int failure = fd < 0 ? errno : RefusalOf(fd, path, foreignOwner);
   std::optional<uid_t> keeper;  // 4: the owner of a journal that would stay
-  if (failure == 0 && (flags & O_ACCMODE) == O_RDWR) {
+  if (failure == 0 && (flags & O_ACCMODE) == O_RDWR && OpensRollbackJournal()) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) failure = errno;
     else if ((failure = JournalRemovalRefusal(path, info)) != 0) keeper = info.st_uid;
@@ -153,10 +216,18 @@ int CheckedOpen(const char* path, int flags, int mode) {
     latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, keeper, false, true};
   else if (IsRefusal(failure) || foreignOwner)
     latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, foreignOwner};
-  else if ((flags & O_ACCMODE) == O_RDWR && IsUnwritable(failure) && !DatabaseNamed(path).empty() && Exists(path))
+  else if ((flags & O_ACCMODE) == O_RDWR && IsUnwritable(failure) && !SideFileDatabase(path).empty() &&
+           Exists(path))
     latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, std::nullopt, true};
   errno = failure;
   return -1;
+}
+
+int CheckedLayerOpen(sqlite3_vfs* layer, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+  layerOpening = TLayerOpening{flags, name};
+  const int result = layerOpen(layer, name, file, flags, outFlags);
+  layerOpening.reset();
+  return result;
 }
 
 int CheckedFolderOpen(const char* path, int* fd) {
@@ -178,19 +249,29 @@ void CheckFilesSqliteOpens() {
     if (!systemOpen || !folderOpen) return;
     files->xSetSystemCall(files, "openDirectory", reinterpret_cast<sqlite3_syscall_ptr>(CheckedFolderOpen));
     files->xSetSystemCall(files, "open", reinterpret_cast<sqlite3_syscall_ptr>(CheckedOpen));
+    // Every layer over this one (the program's, a test's failing disk)
+    // opens its files through this entry, which tells what SQLite opens.
+    layerOpen = files->xOpen;
+    files->xOpen = CheckedLayerOpen;
   });
 }
 
 std::optional<TSqliteFileRefusal> TakeSqliteFileRefusal() { return std::exchange(latestRefusal, std::nullopt); }
 
-std::optional<uid_t> ForeignSideFileOwner(const char* path, const struct stat& info) {
+std::optional<uid_t> ForeignSideFileOwner(const struct stat& info, const char* database) {
   if (info.st_uid == 0 || info.st_uid == ::geteuid()) return std::nullopt;
-  const std::string database(DatabaseNamed(path));
   struct stat databaseInfo {};
-  if (database.empty() || ::stat(database.c_str(), &databaseInfo) != 0 || !S_ISREG(databaseInfo.st_mode))
-    return std::nullopt;
-  if (CouldWrite(info.st_uid, databaseInfo)) return std::nullopt;
+  if (::stat(database, &databaseInfo) != 0 || !S_ISREG(databaseInfo.st_mode)) return std::nullopt;
+  if (CouldWrite(info.st_uid, databaseInfo, database)) return std::nullopt;
   return info.st_uid;
+}
+
+QString SqliteDatabaseName(const QString& path) {
+  sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
+  const QByteArray name = QFile::encodeName(path);
+  std::vector<char> full(static_cast<std::size_t>(files->mxPathname) + 1);
+  const int result = files->xFullPathname(files, name.constData(), static_cast<int>(full.size()), full.data());
+  return (result & 0xff) == SQLITE_OK ? QFile::decodeName(full.data()) : path;
 }
 
 QString UserName(uid_t user) {

@@ -11,15 +11,18 @@
 //      The devices SQLite reads by name (its random seed, and /dev/null,
 //      which fills a standard descriptor the program was started without)
 //      are let through.
-//   2. A file beside a database (named after it: "-journal", "-wal",
-//      "-shm", or a super-journal "-mj" and eight hex digits) is used only
-//      when its owner could write the database file itself: the running
-//      user, the database file's owner, root, or a user its mode lets
-//      write it (a member of its group where it is group-writable, anyone
-//      where it is world-writable). A journal played back or a log read
-//      would otherwise put another user's rows in the database, and a log
-//      another user can read would receive this user's commits. Refused:
-//      EPERM, with the owner kept.
+//   2. A file SQLite opens beside a database (judged by what SQLite opens
+//      it as, never by its name: the rollback journal, the write-ahead
+//      log, its shared memory, a super-journal; its database is the one
+//      SQLite names it after) is used only when its owner could write the
+//      database file itself: the running user, the database file's owner,
+//      root, a user its mode lets write it (a member of its group where it
+//      is group-writable, anyone where it is world-writable), or a user or
+//      group its access-control list lets write it. A journal played back
+//      or a log read would otherwise put another user's rows in the
+//      database, and a log another user can read would receive this user's
+//      commits. Refused: EPERM, with the owner kept. A file opened as a
+//      database is never a side file, whatever its name ("n1-wal").
 //   3. A file beside a database that may not be written (its mode, a
 //      read-only disk) SQLite opens read-only instead, and then fails to
 //      write or to set up: the failed open to write is kept as a refusal
@@ -59,9 +62,13 @@ struct TSqliteFileRefusal {
 // refused; taken: a second call has none.
 std::optional<TSqliteFileRefusal> TakeSqliteFileRefusal();
 
-// The owner of the file at path, described by info, when the file stands
-// beside a database and that owner may not serve it (2); none otherwise.
-std::optional<uid_t> ForeignSideFileOwner(const char* path, const struct stat& info);
+// The owner of a file beside the database file at database, described by
+// info, when that owner may not serve the database (2); none otherwise.
+std::optional<uid_t> ForeignSideFileOwner(const struct stat& info, const char* database);
+
+// The name SQLite gives the database file at path: its full path, links
+// resolved. SQLite names the files beside a database after it.
+QString SqliteDatabaseName(const QString& path);
 
 // The name of user, or the number of a user the system does not know.
 QString UserName(uid_t user);

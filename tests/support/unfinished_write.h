@@ -15,13 +15,13 @@
 // The statements of write made in a child, as user when given, that ends
 // with the write open; false when it was not.
 inline bool LeaveUnfinishedWrite(const QString& database, std::optional<uid_t> user = std::nullopt,
-                                 const char* write = "create table unfinished_write(x)") {
+                                 const QString& write = QStringLiteral("create table unfinished_write(x)")) {
   const auto leave = [&] {
     sqlite3* db = nullptr;
     const bool left =
         sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
         sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db, write, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, write.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
         sqlite3_db_cacheflush(db) == SQLITE_OK;  // the changed pages go to the file, the journal synced first
     return QByteArray(left ? "left" : "refused");
   };

@@ -119,6 +119,13 @@ protected:
     return ShowConnectionDialog();
   }
   QString Status(Tfrm_ljsz* dialog) { return dialog->StatusBar1->Panels()->Items(0)->Text(); }
+  // A symbolic link to path in a folder of its own.
+  QString LinkTo(const QString& path) {
+    const QString link = TempPath(QStringLiteral("链接/") + QFileInfo(path).fileName());
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    EXPECT_TRUE(QFile::link(path, link));
+    return link;
+  }
   // The start-up on path, with and without the early check, then 连接设置
   // choosing it: each refused, naming cause.
   void ExpectEveryConnectionRefused(const QString& path, const QString& cause) {
@@ -272,8 +279,9 @@ TEST_F(Connection, AFileBesideTheDatabaseThatIsNoRegularFileIsNamedAtOnce) {
 
 // Another user's journal or log, planted beside a sound database in a
 // folder every user may write (world-writable or not), is named with its
-// owner at the start-up, with and without the early check, and in 连接设置;
-// the database keeps every byte.
+// owner at the start-up, with and without the early check, and in 连接设置,
+// the database named by its path or through a link (its side files stand
+// beside the file the link names); the database keeps every byte.
 TEST_F(Connection, AnotherUsersFileBesideTheDatabaseIsNamedWithItsOwner) {
   if (!CanActAsOtherUsers()) GTEST_SKIP() << "a second user's files are planted by root acting as that user";
   const std::optional<TSecondUser> other = SecondUser();
@@ -283,15 +291,19 @@ TEST_F(Connection, AnotherUsersFileBesideTheDatabaseIsNamedWithItsOwner) {
   ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
   const QString path = shared.filePath(QStringLiteral("共享.qvd"));
   CreateApplicationDatabase(path);
+  const QString link = LinkTo(path);
   const QByteArray bytes = FileBytes(path);
   const QString database = QFileInfo(path).canonicalFilePath();
   for (const QString& file : {database + QStringLiteral("-journal"), database + QStringLiteral("-wal")}) {
     for (const mode_t mode : {0666, 0644}) {
-      SCOPED_TRACE(testing::Message() << file.toStdString() << ", mode " << std::oct << mode);
       ASSERT_TRUE(PlantAsUser(other->uid, file, QByteArray(4096, 'x'), mode));
       const QString named =
-          QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(file, other->name);
-      ExpectEveryConnectionRefused(path, named);
+          QStringLiteral("文件“%1”属于用户 %2，该用户不能写入数据库文件，未使用：请该用户打开一次数据库，或请管理员决定如何处理该文件").arg(file, other->name);
+      for (const QString& name : {path, link}) {
+        SCOPED_TRACE(testing::Message() << file.toStdString() << ", mode " << std::oct << mode << ", opened as "
+                                        << name.toStdString());
+        ExpectEveryConnectionRefused(name, named);
+      }
       EXPECT_EQ(FileBytes(path), bytes);
       ASSERT_TRUE(QFile::remove(file));
     }
@@ -372,6 +384,65 @@ TEST_F(Connection, AJournalInAFolderTheUserMayNotWriteIsNamedWithWhyItStays) {
   ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   EXPECT_EQ(FileBytes(path), bytes);
   EXPECT_EQ(FileBytes(journal), journalBytes);
+}
+
+// A database its group shares (the file group-writable, in a folder every
+// user may write), named by its path or through a link: the journal a
+// member's program left when it stopped in the middle of a change is
+// played back at the start-up, with and without the early check, and the
+// program goes on with the database as its last commit left it.
+TEST_F(Connection, AGroupMembersCrashJournalIsPlayedBackAtStartUp) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "a member's journal is left by root acting as that user";
+  const std::optional<TSecondUser> other = SecondUser();
+  if (!other) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
+  if (other->group != other->uid) GTEST_SKIP() << "the second user's own group has another number than the user";
+  QTemporaryDir shared(QStringLiteral("/tmp/velmora-shared-XXXXXX"));
+  ASSERT_TRUE(shared.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+  const QString path = shared.filePath(QStringLiteral("共享.qvd"));
+  CreateApplicationDatabase(path);
+  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 0, other->group), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0660), 0);
+  const QString link = LinkTo(path);
+  const QString journal = QFileInfo(path).canonicalFilePath() + QStringLiteral("-journal");
+  for (const QString& name : {path, link}) {
+    for (const bool checkedEarly : {false, true}) {
+      SCOPED_TRACE(testing::Message() << name.toStdString() << ", early " << checkedEarly);
+      ASSERT_TRUE(LeaveUnfinishedWrite(path, other->uid, QStringLiteral("delete from qx_yh")));
+      ASSERT_TRUE(QFileInfo::exists(journal));
+      WriteSetting(QStringLiteral("sele_source"), QStringLiteral("1"));
+      WriteSetting(QStringLiteral("datasource"), name);
+      if (checkedEarly) StartDatabaseCheck();
+      OnDialog([](Tfrm_ljsz* dialog) { dialog->btncancel->Click(); });  // offered only after a failure
+      const int connected = connectedCalls;
+      EXPECT_TRUE(Connect()) << sink.LastText().toStdString();
+      EXPECT_EQ(connectedCalls, connected + 1);
+      EXPECT_FALSE(QFileInfo::exists(journal));
+      EXPECT_GT(RowCount(QStringLiteral("select * from qx_yh")), 0);
+      dm->gdzccon->Close();
+    }
+  }
+}
+
+// The user's own journal of a change that stopped half-way, made
+// read-only, is named as the file SQLite cannot write, not the database, at
+// the start-up, with and without the early check, and in 连接设置, by the
+// database's path or through a link. Root's right to write any file is
+// dropped meanwhile.
+TEST_F(Connection, AReadOnlyCrashJournalIsNamed) {
+  const QString path = TempPath(QStringLiteral("共享.qvd"));
+  CreateApplicationDatabase(path);
+  const QString link = LinkTo(path);
+  ASSERT_TRUE(LeaveUnfinishedWrite(path, std::nullopt, QStringLiteral("delete from qx_yh")));
+  const QString journal = QFileInfo(path).canonicalFilePath() + QStringLiteral("-journal");
+  ASSERT_TRUE(QFile::setPermissions(journal, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const QByteArray bytes = FileBytes(path);
+  for (const QString& name : {path, link}) {
+    SCOPED_TRACE(name.toStdString());
+    const TScopedPermissionsBinding binding;
+    ExpectEveryConnectionRefused(name, QStringLiteral("文件“%1”无法写入：文件为只读").arg(journal));
+  }
+  EXPECT_EQ(FileBytes(path), bytes);
 }
 
 // A database the user may not read, the file itself or a folder above it,

@@ -184,7 +184,7 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
   if (secondUser)
     conditions.push_back(
         {"another user's journal beside the file",
-         QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(journal, secondUser->name),
+         QStringLiteral("文件“%1”属于用户 %2，该用户不能写入数据库文件，未使用：请该用户打开一次数据库，或请管理员决定如何处理该文件").arg(journal, secondUser->name),
          [this, journal, user = secondUser->uid] {
            ASSERT_EQ(::chmod(QFile::encodeName(TempPath(QString())).constData(), 01777), 0);
            Reopen(DatabasePath());

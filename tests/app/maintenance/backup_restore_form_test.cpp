@@ -209,6 +209,73 @@ TEST_F(BackupRestoreForm, ARestoreCandidateIsCheckedAsItStands) {
   EXPECT_FALSE(QFileInfo::exists(candidate + QStringLiteral("-shm")));
 }
 
+// A candidate in WAL mode that a program left with committed rows in its
+// log (its shared memory beside it, or gone), chosen by its path or
+// through a link: the restore gives those rows, and the candidate and its
+// log keep every byte.
+TEST_F(BackupRestoreForm, ARestoreTakesTheCommittedRowsOfTheCandidatesLog) {
+  const QString candidate = TempPath(QStringLiteral("wal.qvd"));
+  const QString link = TempPath(QStringLiteral("链接/wal.qvd"));
+  ASSERT_TRUE(QDir().mkpath(TempPath(QStringLiteral("链接"))));
+  ASSERT_TRUE(QFile::link(candidate, link));
+  const QString side = QDir(TempPath(QString())).canonicalPath() + QStringLiteral("/wal.qvd");  // SQLite's name
+  for (const bool withSharedMemory : {true, false}) {
+    for (const QString& name : {candidate, link}) {
+      SCOPED_TRACE(testing::Message() << name.toStdString() << ", shared memory " << withSharedMemory);
+      for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(side + QLatin1String(suffix));
+      ASSERT_TRUE(QFile::copy(DatabasePath(), candidate));
+      const std::optional<QByteArray> left = AnswerInChild([] { return true; }, [&] {
+        auto* db = new SqliteDatabase;  // never closed: the log is not written back into the file
+        db->Open(candidate, DatabasePassword());
+        db->Execute(QStringLiteral("pragma journal_mode=wal; insert into zd_jldw(mc) values ('箱')"));
+        return QByteArray("left");
+      });
+      ASSERT_EQ(left, QByteArray("left"));
+      if (!withSharedMemory) {
+        ASSERT_TRUE(QFile::remove(side + QStringLiteral("-shm")));
+      }
+      const QByteArray bytes = Bytes(candidate);
+      const QByteArray log = Bytes(side + QStringLiteral("-wal"));
+      ASSERT_FALSE(log.isEmpty());
+      sink.Answers = {mrYes};
+      RestoreFrom(name);
+      EXPECT_EQ(Status(), QStringLiteral("数据恢复完毕！"));
+      EXPECT_EQ(Value(QStringLiteral("select count(*) from zd_jldw where mc='箱'")).AsInteger(), 1);
+      EXPECT_EQ(Bytes(candidate), bytes);
+      EXPECT_EQ(Bytes(side + QStringLiteral("-wal")), log);
+      data->gdzccon->Execute(QStringLiteral("delete from zd_jldw where mc='箱'"));
+    }
+  }
+}
+
+// A candidate whose own crash journal the user made read-only, chosen by
+// its path or through a link: the box names the journal as the file that
+// cannot be written, and the live database keeps every byte. Root's right
+// to write any file is dropped meanwhile.
+TEST_F(BackupRestoreForm, ACandidatesReadOnlyCrashJournalIsNamed) {
+  const QString candidate = TempPath(QStringLiteral("20260518.qvd"));
+  ASSERT_TRUE(QFile::copy(DatabasePath(), candidate));
+  const QString link = TempPath(QStringLiteral("链接/20260518.qvd"));
+  ASSERT_TRUE(QDir().mkpath(TempPath(QStringLiteral("链接"))));
+  ASSERT_TRUE(QFile::link(candidate, link));
+  ASSERT_TRUE(LeaveUnfinishedWrite(candidate, std::nullopt, QStringLiteral("delete from qx_yh")));
+  const QString journal = QFileInfo(candidate).canonicalFilePath() + QStringLiteral("-journal");
+  ASSERT_TRUE(QFile::setPermissions(journal, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const QByteArray live = Bytes(DatabasePath());
+  for (const QString& name : {candidate, link}) {
+    SCOPED_TRACE(name.toStdString());
+    sink.Calls.clear();
+    sink.Answers = {mrYes};
+    {
+      const TScopedPermissionsBinding binding;
+      RestoreFrom(name);
+    }
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.Calls[0].Text, QStringLiteral("文件“%1”无法写入：文件为只读").arg(journal));
+    EXPECT_EQ(Bytes(DatabasePath()), live);
+  }
+}
+
 TEST_F(BackupRestoreForm, ASecondBackupOfTheDayAsksBeforeReplacingTheFirst) {
   const QString folder = TempPath(QStringLiteral("bak/"));
   BackUpTo(folder);
@@ -403,7 +470,7 @@ TEST_F(BackupRestoreForm, AnotherUsersJournalBesideEitherFileIsNamedWithItsOwner
   const std::optional<TSecondUser> other = SecondUser();
   if (!other) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
   const auto named = [&](const QString& file) {
-    return QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(file, other->name);
+    return QStringLiteral("文件“%1”属于用户 %2，该用户不能写入数据库文件，未使用：请该用户打开一次数据库，或请管理员决定如何处理该文件").arg(file, other->name);
   };
   // The test's own folder, removed with everything in it once the test ends.
   ASSERT_EQ(::chmod(QFile::encodeName(TempPath(QString())).constData(), 01777), 0);
@@ -412,11 +479,18 @@ TEST_F(BackupRestoreForm, AnotherUsersJournalBesideEitherFileIsNamedWithItsOwner
   const QByteArray live = Bytes(DatabasePath());
   const QString backupJournal = QFileInfo(backup).canonicalFilePath() + QStringLiteral("-journal");
   ASSERT_TRUE(PlantAsUser(other->uid, backupJournal, QByteArray(4096, 'x'), 0666));
-  sink.Answers = {mrYes};
-  RestoreFrom(backup);
-  ASSERT_EQ(sink.Calls.size(), 1u);
-  EXPECT_EQ(sink.Calls[0].Text, named(backupJournal));
-  EXPECT_EQ(Bytes(DatabasePath()), live);
+  const QString link = TempPath(QStringLiteral("链接/20260518.qvd"));  // its side files are the backup's
+  ASSERT_TRUE(QDir().mkpath(TempPath(QStringLiteral("链接"))));
+  ASSERT_TRUE(QFile::link(backup, link));
+  for (const QString& name : {backup, link}) {
+    SCOPED_TRACE(name.toStdString());
+    sink.Calls.clear();
+    sink.Answers = {mrYes};
+    RestoreFrom(name);
+    ASSERT_EQ(sink.Calls.size(), 1u);
+    EXPECT_EQ(sink.Calls[0].Text, named(backupJournal));
+    EXPECT_EQ(Bytes(DatabasePath()), live);
+  }
 
   const QString liveJournal = QFileInfo(DatabasePath()).canonicalFilePath() + QStringLiteral("-journal");
   ASSERT_TRUE(PlantAsUser(other->uid, liveJournal, QByteArray(4096, 'x'), 0666));
@@ -472,7 +546,7 @@ TEST_F(BackupRestoreForm, TheBoxOfAFailedRestoreSaysWhetherTheLiveFileWasReplace
       QString cause;
     } refusals[] = {
         {"another user's", 0644,
-         QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件")},
+         QStringLiteral("文件“%1”属于用户 %2，该用户不能写入数据库文件，未使用：请该用户打开一次数据库，或请管理员决定如何处理该文件")},
         {"another user's that would stay", 0666,
          QStringLiteral("文件“%1”属于用户 %2，所在文件夹只允许文件的所有者删除其中的文件，本用户使用后无法将其移走，"
                         "未使用：请用户 %2 打开一次该数据库，或请管理员决定如何处理该文件")},

@@ -3,22 +3,34 @@
 // journal, the log and its shared memory: none is read, the database keeps
 // every byte, and the refusal names the file and its owner. What the
 // database's own users leave there (a member of its group sharing it) is
-// used as before.
+// used as before. A database reached through a symbolic link is the file
+// it names, its side files those beside that file, where SQLite keeps
+// them.
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/variant.h"
 #include "tests/support/as_other_user.h"
+#include "tests/support/permissions_binding.h"
+#include "tests/support/unfinished_write.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <optional>
+#include <sqlite3.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -32,20 +44,21 @@ QByteArray BytesOf(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool PutBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);  // the same file, its mode and lists kept
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 QString UnitsOf(SqliteDatabase& db) {
   SqliteStatement units(db, QStringLiteral("select group_concat(mc, '|') from zd_gys"));
   return units.Step() ? units.ColumnValue(0).AsString() : QString();
 }
 
-class SideFileOwner : public ::testing::Test {
+// A database with one row in a folder every user may write, and a link to
+// it in another folder.
+class SideFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!CanActAsOtherUsers()) GTEST_SKIP() << "a second user's files are planted by root acting as that user";
-    const std::optional<TSecondUser> second = SecondUser();
-    if (!second) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
-    other_ = second->uid;
-    otherGroup_ = second->group;
-    otherName_ = second->name;
     ASSERT_TRUE(shared_.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(shared_.path()).constData(), 01777), 0);
     path_ = shared_.filePath(QStringLiteral("gdzc.qvd"));
@@ -55,6 +68,23 @@ protected:
     db.Execute(QStringLiteral("create table zd_gys (mc TEXT); insert into zd_gys values ('%1')").arg(kOwnersUnit));
     // SQLite names the files beside a database by its path, links resolved.
     side_ = QFileInfo(path_).canonicalFilePath();
+    ASSERT_TRUE(elsewhere_.isValid());
+    link_ = elsewhere_.filePath(QStringLiteral("链接.qvd"));
+    ASSERT_TRUE(QFile::link(path_, link_));
+  }
+
+  // The database opened by its own path and through a link to it.
+  QStringList Names() const { return {path_, link_}; }
+
+  // A hot journal of user's beside the database, left by that user's
+  // program stopping in the middle of a change that reached the file.
+  void LeaveHotJournalAs(uid_t user) {
+    const QByteArray before = BytesOf(path_);
+    ASSERT_TRUE(LeaveUnfinishedWrite(path_, user, QStringLiteral("update zd_gys set mc='%1'").arg(kOthersUnit)));
+    struct stat journal {};
+    ASSERT_EQ(::stat(QFile::encodeName(side_ + QStringLiteral("-journal")).constData(), &journal), 0);
+    ASSERT_EQ(journal.st_uid, user);
+    ASSERT_NE(BytesOf(path_), before) << "the change reached the file";
   }
 
   // The database's bytes in a copy of the second user's, changed to hold
@@ -85,8 +115,25 @@ protected:
   }
 
   QTemporaryDir shared_{QStringLiteral("/tmp/velmora-shared-XXXXXX")};  // every user reaches /tmp
+  QTemporaryDir elsewhere_;
   QString path_;
   QString side_;
+  QString link_;  // elsewhere, naming path_
+};
+
+// The same, with a second user of the machine to plant files as.
+class SideFileOwner : public SideFiles {
+protected:
+  void SetUp() override {
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "a second user's files are planted by root acting as that user";
+    const std::optional<TSecondUser> second = SecondUser();
+    if (!second) GTEST_SKIP() << "the machine has no user 'nobody' to act as the second user";
+    other_ = second->uid;
+    otherGroup_ = second->group;
+    otherName_ = second->name;
+    SideFiles::SetUp();
+  }
+
   uid_t other_ = 0;
   gid_t otherGroup_ = 0;
   QString otherName_;
@@ -95,9 +142,10 @@ protected:
 // Another user's hot journal or log with frames, made on a copy of the
 // database that holds that user's rows, and an empty journal or shared
 // memory of theirs (world-writable or not; of a user the machine knows or
-// not): opened to be used and written, or as it stands, the database
-// refuses it before reading a byte of it, naming it and its owner; the database and the
-// file keep every byte, and once the file is gone the owner's rows read.
+// not): opened to be used and written, or as it stands, by its path or
+// through a link, the database refuses it before reading a byte of it,
+// naming it and its owner; the database and the file keep every byte, and
+// once the file is gone the owner's rows read.
 TEST_F(SideFileOwner, AnotherUsersFileBesideTheDatabaseIsRefusedAndNamed) {
   const QByteArray journal = OthersSideFile("-journal");
   const QByteArray log = OthersSideFile("-wal");
@@ -130,11 +178,15 @@ TEST_F(SideFileOwner, AnotherUsersFileBesideTheDatabaseIsRefusedAndNamed) {
       ASSERT_TRUE(PlantAsUser(planter.owner, file, kind.bytes, planter.mode));
       const QString owner = planter.owner == other_ ? otherName_ : QString::number(planter.owner);
       const QString named =
-          QStringLiteral("文件“%1”属于用户 %2，不是数据库文件的所有者，未使用：请其所有者或管理员移走该文件").arg(file, owner);
-      for (const auto access : {SqliteDatabase::TAccess::ReadWrite, SqliteDatabase::TAccess::AsItStands}) {
+          QStringLiteral("文件“%1”属于用户 %2，该用户不能写入数据库文件，未使用：请该用户打开一次数据库，或请管理员决定如何处理该文件").arg(file, owner);
+      for (const auto& [name, access] : {std::pair{path_, SqliteDatabase::TAccess::ReadWrite},
+                                         std::pair{path_, SqliteDatabase::TAccess::AsItStands},
+                                         std::pair{link_, SqliteDatabase::TAccess::ReadWrite},
+                                         std::pair{link_, SqliteDatabase::TAccess::AsItStands}}) {
+        SCOPED_TRACE(testing::Message() << (name == link_ ? "through a link, " : "") << static_cast<int>(access));
         SqliteDatabase db;
         try {
-          db.Open(path_, kSharedPassword, access);
+          db.Open(name, kSharedPassword, access);
           // As it stands, the file is read without what stands beside it;
           // an empty journal is none until a write wants one.
           EXPECT_EQ(UnitsOf(db), kOwnersUnit);
@@ -158,36 +210,65 @@ TEST_F(SideFileOwner, AnotherUsersFileBesideTheDatabaseIsRefusedAndNamed) {
 }
 
 // A database its group shares (the file and the folder writable by the
-// group): the journal a member's program left when it stopped in the
-// middle of a change is played back by another's, whose rows are then
-// those of the last commit, the file's bytes as they were before it.
-TEST_F(SideFileOwner, AGroupMembersCrashJournalIsPlayedBack) {
+// group), or one whose access-control list lets another user or a group
+// write it: the journal a member's program left when it stopped in the
+// middle of a change is played back by another's, by the database's path
+// or through a link, to be used or as it stands (what a check or a restore
+// reads), whose rows are then those of the last commit, the file's bytes
+// as they were before it.
+TEST_F(SideFileOwner, AMembersCrashJournalIsPlayedBack) {
   if (otherGroup_ != other_) GTEST_SKIP() << "the second user's own group has another number than the user";
   const QByteArray file = QFile::encodeName(path_);
-  ASSERT_EQ(::chown(file.constData(), 0, otherGroup_), 0);
-  ASSERT_EQ(::chmod(file.constData(), 0660), 0);
+  const auto accessList = [&](const QString& text) {
+    const acl_t list = ::acl_from_text(text.toLatin1().constData());
+    const bool set = list && ::acl_set_file(file.constData(), ACL_TYPE_ACCESS, list) == 0;
+    const int failure = errno;  // told below, once the list is freed
+    if (list) ::acl_free(list);
+    errno = failure;
+    return set;
+  };
+  const struct {
+    const char* name;
+    std::function<bool()> share;
+  } shares[] = {
+      {"the group", [&] { return ::chown(file.constData(), 0, otherGroup_) == 0 && ::chmod(file.constData(), 0660) == 0; }},
+      {"a list naming the user",
+       [&] { return accessList(QStringLiteral("u::rw-,u:%1:rw-,g::r--,m::rw-,o::r--").arg(other_)); }},
+      {"a list naming the user's group",
+       [&] { return accessList(QStringLiteral("u::rw-,g::r--,g:%1:rw-,m::rw-,o::r--").arg(otherGroup_)); }},
+  };
   const QByteArray before = BytesOf(path_);
-  const std::optional<QByteArray> stopped = AnswerAsUser(other_, [this] {
-    auto* db = new SqliteDatabase;  // never closed: the program stops with its change under way
-    db->Open(path_, kSharedPassword);
-    db->Execute(QStringLiteral("pragma cache_size=10"));
-    db->BeginTrans();
-    db->Execute(QStringLiteral("update zd_gys set mc='%1'").arg(kOthersUnit));
-    for (int i = 0; i < 500; ++i) db->Execute(QStringLiteral("insert into zd_gys values (:m)"), {{"m", QString(200, u'x')}});
-    return QByteArray("stopped");
-  });
-  ASSERT_EQ(stopped, QByteArray("stopped"));
-  struct stat journal {};
-  ASSERT_EQ(::stat(QFile::encodeName(side_ + QStringLiteral("-journal")).constData(), &journal), 0);
-  ASSERT_EQ(journal.st_uid, other_);
-  ASSERT_NE(BytesOf(path_), before) << "the change reached the file";
-
-  SqliteDatabase db;
-  db.Open(path_, kSharedPassword);
-  EXPECT_EQ(UnitsOf(db), kOwnersUnit);
-  db.Close();
-  EXPECT_FALSE(QFileInfo::exists(side_ + QStringLiteral("-journal")));
-  EXPECT_EQ(BytesOf(path_), before);
+  for (const auto& share : shares) {
+    for (const QString& name : Names()) {
+      for (const auto access : {SqliteDatabase::TAccess::ReadWrite, SqliteDatabase::TAccess::AsItStands}) {
+        SCOPED_TRACE(testing::Message() << share.name << (name == link_ ? ", through a link, " : ", ")
+                                        << static_cast<int>(access));
+        ASSERT_EQ(::chown(file.constData(), 0, 0), 0);
+        if (!accessList(QStringLiteral("u::rw-,g::r--,o::r--"))) {
+          ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+        }
+        if (!share.share()) {
+          if (errno == ENOTSUP) GTEST_SKIP() << "the file system of /tmp keeps no access-control lists";
+          FAIL() << "the database not shared: " << std::strerror(errno);
+        }
+        LeaveHotJournalAs(other_);
+        SqliteDatabase db;
+        try {
+          db.Open(name, kSharedPassword, access);
+          EXPECT_EQ(UnitsOf(db), kOwnersUnit);
+        } catch (const EDatabaseError& e) {
+          ADD_FAILURE() << e.Message().toStdString();
+        }
+        db.Close();
+        if (access == SqliteDatabase::TAccess::ReadWrite) {
+          EXPECT_FALSE(QFileInfo::exists(side_ + QStringLiteral("-journal")));
+          EXPECT_EQ(BytesOf(path_), before);
+        }
+        QFile::remove(side_ + QStringLiteral("-journal"));
+        ASSERT_TRUE(PutBytes(path_, before));
+      }
+    }
+  }
 }
 
 // A database anyone may write, and beside it an empty journal, or an empty
@@ -223,6 +304,165 @@ TEST_F(SideFileOwner, AFileBesideTheDatabaseThatMayNotBeWrittenIsNamed) {
     EXPECT_EQ(named, QStringLiteral("文件“%1”无法写入：文件为只读").arg(file).toUtf8());
     EXPECT_EQ(BytesOf(path_), database);
     for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(side_ + QLatin1String(suffix));
+  }
+}
+
+// Files its name would make a side file of another user's database: a
+// database named "n1-wal" (a member's, shared with the group) beside a
+// file "n1" its owner may not write, with a crash journal of its own, opens
+// and is written, by its path or through a link, to be used or as it
+// stands: a file opened as a database is judged as one.
+TEST_F(SideFileOwner, ADatabaseNamedLikeASideFileOpensAsADatabase) {
+  const QString n1 = shared_.filePath(QStringLiteral("n1"));
+  ASSERT_TRUE(PutBytes(n1, "the user's own file"));
+  const QString named = shared_.filePath(QStringLiteral("n1-wal"));
+  ASSERT_TRUE(QFile::rename(path_, named));
+  const QByteArray file = QFile::encodeName(named);
+  ASSERT_EQ(::chown(file.constData(), other_, otherGroup_), 0);
+  ASSERT_EQ(::chmod(file.constData(), 0664), 0);
+  path_ = named;
+  side_ = QFileInfo(named).canonicalFilePath();
+  ASSERT_TRUE(QFile::remove(link_));
+  ASSERT_TRUE(QFile::link(path_, link_));
+  for (const QString& name : Names()) {
+    for (const auto access : {SqliteDatabase::TAccess::AsItStands, SqliteDatabase::TAccess::ReadWrite}) {
+      SCOPED_TRACE(testing::Message() << (name == link_ ? "through a link, " : "") << static_cast<int>(access));
+      const QByteArray before = BytesOf(path_);
+      LeaveHotJournalAs(other_);
+      SqliteDatabase db;
+      db.Open(name, kSharedPassword, access);
+      EXPECT_EQ(UnitsOf(db), kOwnersUnit);
+      if (access == SqliteDatabase::TAccess::ReadWrite) db.Execute(QStringLiteral("update zd_gys set mc=mc"));
+      db.Close();
+      QFile::remove(side_ + QStringLiteral("-journal"));
+      ASSERT_TRUE(PutBytes(path_, before));
+    }
+  }
+}
+
+// A transaction over two databases (one attached) names a super-journal
+// after the main one, "-mj" and nine characters; a program stopped before
+// it was removed leaves it, and the journals naming it, beside the files.
+// The next open plays the main journal back and reads the super-journal to
+// remove it once no journal names it: the user's own is removed; another
+// user's is refused, named with its owner, neither read nor removed
+// (removing it would tell that user's databases their transaction was done).
+TEST_F(SideFileOwner, ASuperJournalIsJudgedByItsOwner) {
+  const QString attached = shared_.filePath(QStringLiteral("附加.qvd"));
+  for (const uid_t owner : {::geteuid(), other_}) {
+    SCOPED_TRACE(testing::Message() << "owner " << owner);
+    QFile::remove(attached);
+    SqliteDatabase::CreateDatabase(attached, kSharedPassword);
+    const std::optional<QByteArray> stopped = AnswerInChild([] { return true; }, [&] {
+      sqlite3_vfs* files = sqlite3_vfs_find("unix");
+      // The program stops where SQLite would remove the super-journal.
+      files->xSetSystemCall(files, "unlink",
+                            reinterpret_cast<sqlite3_syscall_ptr>(+[](const char*) -> int { ::_exit(0); }));
+      SqliteDatabase db;
+      db.Open(path_, kSharedPassword);
+      const QByteArray statements = QStringLiteral("attach database '%1' as other; begin; update zd_gys set mc='%2'; "
+                                                   "create table other.zd_gys (mc TEXT); commit")
+                                        .arg(attached, kOthersUnit)
+                                        .toUtf8();
+      sqlite3_exec(db.Handle(), statements.constData(), nullptr, nullptr, nullptr);
+      return QByteArray("committed");
+    });
+    ASSERT_EQ(stopped, QByteArray()) << "stopped at the super-journal's removal";
+    const QStringList found =
+        QDir(shared_.path()).entryList({QFileInfo(side_).fileName() + QStringLiteral("-mj*")}, QDir::Files);
+    ASSERT_EQ(found.size(), 1);
+    const QString superJournal = QFileInfo(side_).absolutePath() + u'/' + found.front();
+    EXPECT_EQ(superJournal.size(), side_.size() + 12) << superJournal.toStdString();
+    ASSERT_TRUE(QFile::remove(attached + QStringLiteral("-journal")));  // only the main journal names it now
+    ASSERT_EQ(::chown(QFile::encodeName(superJournal).constData(), owner, owner), 0);
+    const QByteArray bytes = BytesOf(superJournal);
+
+    SqliteDatabase db;
+    if (owner == other_) {
+      try {
+        db.Open(link_, kSharedPassword);
+        ADD_FAILURE() << "opened in spite of another user's super-journal";
+      } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.RefusedFileText(), QStringLiteral("文件“%1”属于用户 %2，该用户不能写入数据库文件，未使用："
+                                                      "请该用户打开一次数据库，或请管理员决定如何处理该文件")
+                                           .arg(superJournal, otherName_));
+      }
+      EXPECT_EQ(BytesOf(superJournal), bytes);
+    } else {
+      db.Open(link_, kSharedPassword);
+      EXPECT_EQ(UnitsOf(db), kOwnersUnit);
+      db.Close();
+      EXPECT_FALSE(QFileInfo::exists(side_ + QStringLiteral("-journal")));
+      EXPECT_FALSE(QFileInfo::exists(superJournal));
+    }
+    QFile::remove(superJournal);
+  }
+}
+
+// The user's own journal of a change that stopped half-way, made read-only:
+// read as it stands (its private copy keeps the mode), by the database's
+// path or through a link, the open is refused naming the journal as a
+// write is, not the database. Root's right to write any file is dropped.
+TEST_F(SideFiles, AReadOnlyCrashJournalOfTheUsersOwnIsNamed) {
+  LeaveHotJournalAs(::geteuid());
+  const QString journal = side_ + QStringLiteral("-journal");
+  ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0444), 0);
+  const QByteArray database = BytesOf(path_);
+  for (const QString& name : Names()) {
+    for (const auto access : {SqliteDatabase::TAccess::AsItStands, SqliteDatabase::TAccess::ReadWrite}) {
+      SCOPED_TRACE(testing::Message() << (name == link_ ? "through a link, " : "") << static_cast<int>(access));
+      const TScopedPermissionsBinding binding;
+      SqliteDatabase db;
+      try {
+        db.Open(name, kSharedPassword, access);
+        ADD_FAILURE() << "read without its journal";
+      } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.RefusedFileText(), QStringLiteral("文件“%1”无法写入：文件为只读").arg(journal));
+      }
+    }
+  }
+  EXPECT_EQ(BytesOf(path_), database);
+}
+
+// A WAL-mode database a program left with committed frames in its log (its
+// shared memory beside it, or gone) is read as it stands with those frames,
+// by its path and through a link, and nothing beside it changes.
+TEST(SideFilesThroughALink, ALogsCommittedFramesAreRead) {
+  QTemporaryDir folder;
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
+  const QString path = folder.filePath(QStringLiteral("gdzc.qvd"));
+  const QString link = elsewhere.filePath(QStringLiteral("链接.qvd"));
+  ASSERT_TRUE(QFile::link(path, link));
+  const QString side = QDir(folder.path()).canonicalPath() + QStringLiteral("/gdzc.qvd");  // SQLite's name
+  const QString log = side + QStringLiteral("-wal");
+  for (const bool withSharedMemory : {true, false}) {
+    QFile::remove(path);
+    SqliteDatabase::CreateDatabase(path, kSharedPassword);
+    const std::optional<QByteArray> left = AnswerInChild([] { return true; }, [&] {
+      auto* db = new SqliteDatabase;  // never closed: the log is not written back into the file
+      db->Open(path, kSharedPassword);
+      db->Execute(QStringLiteral("pragma journal_mode=wal; create table zd_gys (mc TEXT); "
+                                 "insert into zd_gys values ('%1')")
+                      .arg(kOwnersUnit));
+      return QByteArray("left");
+    });
+    ASSERT_EQ(left, QByteArray("left"));
+    if (!withSharedMemory) {
+      ASSERT_TRUE(QFile::remove(side + QStringLiteral("-shm")));
+    }
+    const QByteArray frames = BytesOf(log);
+    ASSERT_FALSE(frames.isEmpty());
+    for (const QString& name : {path, link}) {
+      SCOPED_TRACE(testing::Message() << (name == link ? "through a link" : "by its path") << ", shared memory "
+                                      << withSharedMemory);
+      SqliteDatabase db;
+      db.Open(name, kSharedPassword, SqliteDatabase::TAccess::AsItStands);
+      EXPECT_EQ(UnitsOf(db), kOwnersUnit);
+      db.Close();
+      EXPECT_EQ(BytesOf(log), frames);
+    }
+    for (const char* suffix : {"-wal", "-shm"}) QFile::remove(side + QLatin1String(suffix));
   }
 }
 
