@@ -358,7 +358,9 @@ TEST_F(MainWindow, AWallpaperThatIsNoJpegIsReportedInChinese) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-    if (size > 0) ASSERT_TRUE(file.resize(size));
+    if (size > 0) {
+      ASSERT_TRUE(file.resize(size));
+    }
   };
   const struct {
     QByteArray bytes;
