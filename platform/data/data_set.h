@@ -289,8 +289,9 @@ protected:
   // Post runs a held record's BeforePost and its write between these:
   // BeginHeldPost raises EDatabaseError when the record may not be stored
   // now, before anything runs; EndHeldPost(true) keeps what was written
-  // since, EndHeldPost(false) undoes it (the post failed). The descendant
-  // decides in InternalPost whether the written record may stay.
+  // since, EndHeldPost(false) undoes it (the post failed), either ending
+  // only what BeginHeldPost began (a hook may have ended it). The
+  // descendant decides in InternalPost whether the written record may stay.
   virtual void BeginHeldPost() {}
   virtual void EndHeldPost(bool /*stored*/) {}
   // With batch updates on, Post and Delete keep the changes in the buffer

@@ -1243,7 +1243,8 @@ protected:
     DocumentRollback::SetUp();
     connection.Execute("drop table d;"
                        "create table d (id INTEGER PRIMARY KEY, mid INTEGER, line TEXT);"
-                       "create unique index d_line on d (mid, line)");
+                       "create unique index d_line on d (mid, line);"
+                       "create table drawn (n INTEGER)");
     others_ = Contents();
   }
 
@@ -1254,7 +1255,7 @@ protected:
   // The document M1 and its line L1 refused in a save, then the key 2 it
   // had taken by another program.
   void FailSaveAndTakeItsKey(const QString& detailSql) {
-    connection.Execute("delete from d; delete from m; insert into m values (1, 'M0')");
+    connection.Execute("delete from d; delete from m; delete from drawn; insert into m values (1, 'M0')");
     MakeDocument(false, detailSql);
     SaveRefusedAtItsSecondLine(Contents());
     RunAsAnotherProgram("insert into m (name) values ('other')");
@@ -1315,9 +1316,16 @@ TEST_F(HeldPostRoads, ARefusedAttemptIsUndoneBeforeAnythingHearsOfIt) {
     TDataSetState masterAfter;  // in the save's transaction
     const char* masterName;
     std::optional<bool> inTransactionAfter = std::nullopt;  // none: as the Post found it
+    QStringList drawn = {};  // rows the road's hooks store beside the document
   } roads[] = {
       {"OnPostError sets the key and retries", [&] { detail->OnPostError = answering(daRetry); }, Stored, dsBrowse,
        "M1"},
+      {"BeforePost draws a number, OnPostError sets the key and retries",
+       [&] {
+         detail->BeforePost = [&](TDataSet*) { connection.Execute("insert into drawn values (1)"); };
+         detail->OnPostError = answering(daRetry);
+       },
+       Stored, dsBrowse, "M1", std::nullopt, {"drawn: 1"}},
       {"OnPostError aborts", [&] { detail->OnPostError = answering(daAbort); }, Aborted, dsBrowse, "M1"},
       {"OnPostError fails", [&] { detail->OnPostError = answering(daFail); }, Refused, dsBrowse, "M1"},
       {"BeforePost edits and posts the master",
@@ -1403,7 +1411,7 @@ TEST_F(HeldPostRoads, ARefusedAttemptIsUndoneBeforeAnythingHearsOfIt) {
       }
       connection.CommitTrans();
       const QString name = road.masterAfter == dsEdit ? "HOOK" : "M1";
-      EXPECT_EQ(Contents(), Holding({"m: 1|M0", "m: 2|other", "m: 3|" + name, "d: 1|3|L1"}));
+      EXPECT_EQ(Contents(), Holding(QStringList({"m: 1|M0", "m: 2|other", "m: 3|" + name, "d: 1|3|L1"}) + road.drawn));
       EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
       EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
     }
