@@ -691,7 +691,9 @@ void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection) const {
 // so that a commit that fails leaves the buffer as it was.
 void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
-  CheckNoDetailHeld(connection);
+  // A held post that changes nothing comes here only to be judged: it stores nothing by itself.
+  if (update.Kind != ukModify || !std::ranges::equal(update.OldValues, update.NewValues, SameVariant))
+    CheckNoDetailHeld(connection);
   const bool held = a_->heldPost != Private::HeldPost::None;
   auto write = [&] {
     if (WriteRow(update)) {

@@ -1301,6 +1301,7 @@ private:
 TEST_F(HeldPostRoads, ARefusedAttemptIsUndoneBeforeAnythingHearsOfIt) {
   enum Outcome { Stored, Refused, Aborted };
   QStringList seen;  // what the handler read through the connection
+  std::unique_ptr<TADOQuery> units;
   // An OnPostError that reads the lines, then answers (having set the key to retry).
   auto answering = [&](TDataAction answer) {
     return [&, answer](TDataSet*, EDatabaseError&, TDataAction& action) {
@@ -1317,6 +1318,7 @@ TEST_F(HeldPostRoads, ARefusedAttemptIsUndoneBeforeAnythingHearsOfIt) {
     const char* masterName;
     std::optional<bool> inTransactionAfter = std::nullopt;  // none: as the Post found it
     QStringList drawn = {};  // rows the road's hooks store beside the document
+    std::function<void()> alsoShown = nullptr;  // what another data set shows after the first Post
   } roads[] = {
       {"OnPostError sets the key and retries", [&] { detail->OnPostError = answering(daRetry); }, Stored, dsBrowse,
        "M1"},
@@ -1354,6 +1356,27 @@ TEST_F(HeldPostRoads, ARefusedAttemptIsUndoneBeforeAnythingHearsOfIt) {
          };
        },
        Stored, dsBrowse, "M1", true},
+      {"BeforePost deletes a row of another data set",
+       [&] {
+         units = Query("select mc from units");
+         detail->BeforePost = [&](TDataSet*) { units->Delete(); };
+       },
+       Refused, dsBrowse, "M1", std::nullopt, {},
+       [&] {
+         EXPECT_EQ(Read("select mc from units"), QStringList({"box", "pen"}));
+         EXPECT_EQ(units->State(), dsBrowse);
+         EXPECT_EQ(Shown(units.get(), "mc"), QStringList({"box", "pen"})) << "the deleted row is back";
+       }},
+      {"BeforePost deletes by a statement and reads another data set again",
+       [&] {
+         units = Query("select mc from units");
+         detail->BeforePost = [&](TDataSet*) {
+           connection.Execute("delete from units where mc = 'box'");
+           units->Refresh();
+         };
+       },
+       Refused, dsBrowse, "M1", std::nullopt, {},
+       [&] { EXPECT_EQ(Shown(units.get(), "mc"), QStringList({"box", "pen"})) << "rows read in the undone write"; }},
       {"BeforePost rolls back",
        [&] {
          detail->BeforePost = [&](TDataSet*) {
@@ -1379,6 +1402,7 @@ TEST_F(HeldPostRoads, ARefusedAttemptIsUndoneBeforeAnythingHearsOfIt) {
       } catch (const EAbort&) {
         EXPECT_EQ(road.outcome, Aborted);
       }
+      if (road.alsoShown) road.alsoShown();
       EXPECT_EQ(connection.InTransaction(), road.inTransactionAfter.value_or(inTheSave))
           << "the post ended what it did not begin";
       if (detail->OnPostError) {
