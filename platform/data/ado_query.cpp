@@ -670,15 +670,18 @@ QString TCustomADODataSet::RowCondition(const std::vector<Variant>& values, TSql
 // A master's record stored by itself while a detail holds lines a failed
 // save gave back (invariant 12 in data_set.cpp) would part them: the lines
 // go when the master leaves the record. Only a save stores it, with them
-// (a transaction its caller began, not the one its own held post began).
-void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection) const {
+// (a transaction its caller began, not the one its own held post began). A
+// held post that changes nothing comes to InternalPost only to be judged:
+// it stores nothing by itself.
+void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection, const TRecordUpdate& update) const {
   if (connection->InTransaction() && a_->heldPost != Private::HeldPost::Transaction) return;
   for (int i = 0; i < connection->DataSetCount(); ++i) {
     const auto* detail = dynamic_cast<const TCustomADODataSet*>(connection->DataSets(i));
-    if (detail && detail->Active() && detail->HoldsRecord() && detail->a_->masterLink->DataSet() == this)
-      throw EDatabaseError(QStringLiteral("The record is stored only with the detail lines a failed save gave "
-                                          "back: save them together or cancel"),
-                           QString(), TDatabaseFailure::DetailHeld);
+    if (!detail || !detail->Active() || !detail->HoldsRecord() || detail->a_->masterLink->DataSet() != this) continue;
+    if (update.Kind == ukModify && std::ranges::equal(update.OldValues, update.NewValues, SameVariant)) return;
+    throw EDatabaseError(QStringLiteral("The record is stored only with the detail lines a failed save gave "
+                                        "back: save them together or cancel"),
+                         QString(), TDatabaseFailure::DetailHeld);
   }
 }
 
@@ -691,9 +694,7 @@ void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection) const {
 // so that a commit that fails leaves the buffer as it was.
 void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
-  // A held post that changes nothing comes here only to be judged: it stores nothing by itself.
-  if (update.Kind != ukModify || !std::ranges::equal(update.OldValues, update.NewValues, SameVariant))
-    CheckNoDetailHeld(connection);
+  CheckNoDetailHeld(connection, update);
   const bool held = a_->heldPost != Private::HeldPost::None;
   auto write = [&] {
     if (WriteRow(update)) {
