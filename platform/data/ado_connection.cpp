@@ -220,8 +220,7 @@ std::int64_t TADOConnection::BeginSavepoint() {
 }
 
 bool TADOConnection::SavepointOpen(std::int64_t savepoint) const {
-  return InTransaction() &&
-         std::ranges::any_of(d->savepoints, [&](const Private::Savepoint& s) { return s.number == savepoint; });
+  return InTransaction() && std::ranges::find(d->savepoints, savepoint, &Private::Savepoint::number) != d->savepoints.end();
 }
 
 void TADOConnection::ReleaseSavepoint(std::int64_t savepoint) { EndSavepoint(savepoint, false); }
@@ -230,7 +229,7 @@ void TADOConnection::RollbackToSavepoint(std::int64_t savepoint) { EndSavepoint(
 
 void TADOConnection::EndSavepoint(std::int64_t savepoint, bool undo) {
   if (!SavepointOpen(savepoint)) return;
-  const auto ended = std::ranges::find_if(d->savepoints, [&](const Private::Savepoint& s) { return s.number == savepoint; });
+  const auto ended = std::ranges::find(d->savepoints, savepoint, &Private::Savepoint::number);
   const std::int64_t changesBefore = ended->changesBefore;
   d->savepoints.erase(ended, d->savepoints.end());
   const QString name = QStringLiteral("savepoint_%1").arg(savepoint);
