@@ -8,16 +8,11 @@
 // 89b882f5, the tree before a held line's link was judged on the statement.
 //
 // `detail_post_bench posts <folder>` is the measured run alone.
+#include "bench_document.h"
 #include "bench_support.h"
 #include "callgrind_count.h"
-#include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
-#include "platform/data/data_source.h"
 #include "platform/data/field.h"
-#include "platform/data/sqlite_connection.h"
-#include "platform/data/sqlite_statement.h"
-#include "platform/rtl/string_list.h"
-#include "platform/rtl/variant.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
@@ -43,37 +38,20 @@ constexpr int kLines = 50;
 
 int RunPosts(const QString& folder) {
   const QString path = folder + QStringLiteral("/stock.db");
-  SqliteDatabase::CreateDatabase(path, QString());
-  TADOConnection connection;
-  connection.SetConnectionString(QStringLiteral("Data Source=") + path);
-  connection.SetLoginPrompt(false);
-  connection.Open();
-  connection.Execute(QStringLiteral(
-      "create table m (id INTEGER PRIMARY KEY, name TEXT);"
-      "create table d (mid INTEGER, line TEXT, qty INTEGER);"
-      "insert into m values (1, 'M1'), (2, 'M2');"
-      "with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
-      "insert into d select 1 + x % 2, 'line' || x, 0 from n")
-                         .arg(kLines * 2));
-  TADOQuery master;
-  master.SetConnection(&connection);
-  master.SQL()->SetText(QStringLiteral("select * from m"));
-  TDataSource source;
-  source.SetDataSet(&master);
-  TADOQuery lines;
-  lines.SetConnection(&connection);
-  lines.SQL()->SetText(QStringLiteral("select * from d where mid = :id"));
-  lines.SetDataSource(&source);
-  master.Open();
-  lines.Open();
+  TBenchDocument document(path,
+                          QStringLiteral("create table m (id INTEGER PRIMARY KEY, name TEXT);"
+                                         "create table d (mid INTEGER, line TEXT, qty INTEGER);"
+                                         "insert into m values (1, 'M1'), (2, 'M2');"
+                                         "with recursive n(x) as (select 1 union all select x + 1 from n where x < %1) "
+                                         "insert into d select 1 + x % 2, 'line' || x, 0 from n")
+                              .arg(kLines * 2),
+                          QStringLiteral("select * from d where mid = :id"));
+  TADOQuery& lines = document.lines;
   CheckWork(lines.RecordCount() == kLines, QStringLiteral("the master's record shows %1 lines").arg(lines.RecordCount()));
-  connection.BeginTrans();
+  document.connection.BeginTrans();
   EditAndPost(lines);
-  connection.CommitTrans();
-  SqliteDatabase file;
-  file.Open(path, QString());
-  SqliteStatement sum(file, QStringLiteral("select total(qty) from d"));
-  const int stored = sum.Step() ? sum.ColumnValue(0).AsInteger() : -1;
+  document.connection.CommitTrans();
+  const int stored = StoredNumber(path, QStringLiteral("select total(qty) from d"));
   CheckWork(stored == kPosts, QStringLiteral("the file holds quantities adding up to %1, not %2").arg(stored).arg(kPosts));
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,13 @@ struct TADOConnection::Private {
   std::vector<TDataSet*> dataSets;
   std::map<QString, QString> procedures;  // by upper-cased name
   std::int64_t transaction = 0;           // the one begun and not yet ended; 0: none
+  // The savepoints open in it, oldest first, each with the data sets' last
+  // stored change as it began (TDataSet::LastStoredChange).
+  struct Savepoint {
+    std::int64_t number;
+    std::int64_t changesBefore;
+  };
+  std::vector<Savepoint> savepoints;
 };
 
 TADOConnection::TADOConnection(TComponent* owner) : TComponent(owner), d(std::make_unique<Private>()) {}
@@ -138,6 +146,7 @@ void TADOConnection::Close() { SetConnected(false); }
 int TADOConnection::BeginTrans() {
   Database().BeginTrans();
   d->transaction = NextTransactionNumber();
+  d->savepoints.clear();
   return 1;
 }
 
@@ -148,6 +157,7 @@ void TADOConnection::CommitTrans() {
     RollbackTrans();
     throw;
   }
+  d->savepoints.clear();
   EndTransaction(std::exchange(d->transaction, 0), true);
 }
 
@@ -155,6 +165,7 @@ void TADOConnection::CommitTrans() {
 // sets are told all the same.
 void TADOConnection::RollbackTrans() {
   const std::int64_t ended = std::exchange(d->transaction, 0);
+  d->savepoints.clear();
   try {
     Database().RollbackTrans();
   } catch (...) {
@@ -168,26 +179,67 @@ bool TADOConnection::InTransaction() const { return Connected() && d->database.I
 
 std::int64_t TADOConnection::CurrentTransaction() const { return InTransaction() ? d->transaction : 0; }
 
-// After a rollback every data set is restored before any is shown, so that
-// none hears of another (a master, a neighbour a handler reads) half restored.
+bool TADOConnection::TransactionBegun(std::int64_t transaction) const {
+  return transaction != 0 && transaction == d->transaction;
+}
+
 void TADOConnection::EndTransaction(std::int64_t transaction, bool committed) {
   if (transaction == 0) return;
+  if (committed) {
+    // Copy: a data set's handlers may open, close or free data sets.
+    for (TDataSet* dataSet : std::vector<TDataSet*>(d->dataSets))
+      if (std::ranges::find(d->dataSets, dataSet) != d->dataSets.end()) dataSet->TransactionEnded(transaction, true);
+    return;
+  }
+  ShowRestored([&](TDataSet* dataSet) { dataSet->TransactionEnded(transaction, false); });
+}
+
+// After a rollback every data set is restored before any is shown, so that
+// none hears of another (a master, a neighbour a handler reads) half restored.
+void TADOConnection::ShowRestored(const std::function<void(TDataSet*)>& restore) {
   // Copy: a data set's handlers may open, close or free data sets.
   const std::vector<TDataSet*> dataSets = d->dataSets;
   auto forEachRegistered = [&](const std::function<void(TDataSet*)>& tell) {
     for (TDataSet* dataSet : dataSets)
       if (std::ranges::find(d->dataSets, dataSet) != d->dataSets.end()) tell(dataSet);
   };
-  if (committed) {
-    forEachRegistered([&](TDataSet* dataSet) { dataSet->TransactionEnded(transaction, true); });
-    return;
-  }
   const SqliteDatabase::TWritesHeld nothingWritten(
       QStringLiteral("Nothing is written while data sets are shown as stored after a rollback"));
   ++rollbacksBeingShown;
-  forEachRegistered([&](TDataSet* dataSet) { dataSet->TransactionEnded(transaction, false); });
+  forEachRegistered(restore);
   forEachRegistered([](TDataSet* dataSet) { dataSet->ShowRollback(); });
   --rollbacksBeingShown;
+}
+
+std::int64_t TADOConnection::BeginSavepoint() {
+  if (!InTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
+  const std::int64_t number = NextTransactionNumber();
+  Execute(QStringLiteral("savepoint savepoint_%1").arg(number));
+  d->savepoints.push_back({number, TDataSet::LastStoredChange()});
+  return number;
+}
+
+bool TADOConnection::SavepointOpen(std::int64_t savepoint) const {
+  return InTransaction() && std::ranges::find(d->savepoints, savepoint, &Private::Savepoint::number) != d->savepoints.end();
+}
+
+void TADOConnection::ReleaseSavepoint(std::int64_t savepoint) { EndSavepoint(savepoint, false); }
+
+void TADOConnection::RollbackToSavepoint(std::int64_t savepoint) { EndSavepoint(savepoint, true); }
+
+void TADOConnection::EndSavepoint(std::int64_t savepoint, bool undo) {
+  if (!SavepointOpen(savepoint)) return;
+  const auto ended = std::ranges::find(d->savepoints, savepoint, &Private::Savepoint::number);
+  const std::int64_t changesBefore = ended->changesBefore;
+  d->savepoints.erase(ended, d->savepoints.end());
+  const QString name = QStringLiteral("savepoint_%1").arg(savepoint);
+  if (!undo) {
+    Execute(QStringLiteral("release ") + name);
+    return;
+  }
+  Execute(QStringLiteral("rollback to ") + name);
+  Execute(QStringLiteral("release ") + name);
+  ShowRestored([&](TDataSet* dataSet) { dataSet->SavepointRolledBack(changesBefore); });
 }
 
 bool TADOConnection::ShowingRollback() { return rollbacksBeingShown > 0; }

@@ -63,6 +63,24 @@ public:
   bool InTransaction() const;
   // The number of the transaction in progress, never reused; 0 when none.
   std::int64_t CurrentTransaction() const;
+  // True while the transaction of that number is the one begun last and not
+  // ended through the connection (SQLite may have rolled it back by itself
+  // after a failed statement: RollbackTrans ends it all the same).
+  bool TransactionBegun(std::int64_t transaction) const;
+  // Savepoints in the transaction in progress, each named by the number
+  // BeginSavepoint answers (never reused; raises without a transaction).
+  // ReleaseSavepoint keeps what was written since in the transaction;
+  // RollbackToSavepoint undoes it, and every data set that stored a change
+  // or read its rows since shows them as the database now holds them, as
+  // after a rollback (TDataSet::SavepointRolledBack): all are restored
+  // before any is heard of, and nothing is written meanwhile. Either ends
+  // the savepoint with those begun after it. One that the transaction's end
+  // took (a commit, a rollback, SQLite's own) is no longer open, and ending
+  // it does nothing.
+  std::int64_t BeginSavepoint();
+  bool SavepointOpen(std::int64_t savepoint) const;
+  void ReleaseSavepoint(std::int64_t savepoint);
+  void RollbackToSavepoint(std::int64_t savepoint);
   // True while this thread shows the data sets of a rollback, on any
   // connection, as stored again. Meanwhile no write from this thread goes
   // through on any connection: a row a data set posts, deletes or applies
@@ -113,6 +131,8 @@ protected:
 
 private:
   void EndTransaction(std::int64_t transaction, bool committed);
+  void ShowRestored(const std::function<void(TDataSet*)>& restore);
+  void EndSavepoint(std::int64_t savepoint, bool undo);
 
   struct Private;
   std::unique_ptr<Private> d;

@@ -57,6 +57,20 @@ void InOneTransaction(TADOConnection* connection, const std::function<void()>& w
   if (own) connection->CommitTrans();
 }
 
+// Runs work in a savepoint of the transaction in progress: a failure undoes
+// what it wrote before anyone hears of the failure, so that a handler that
+// retries writes it once.
+void InSavepoint(TADOConnection* connection, const std::function<void()>& work) {
+  const std::int64_t savepoint = connection->BeginSavepoint();
+  try {
+    work();
+  } catch (...) {
+    connection->RollbackToSavepoint(savepoint);
+    throw;
+  }
+  connection->ReleaseSavepoint(savepoint);
+}
+
 // Size in "TEXT(20)", "VARCHAR(50)"; 0 when none is declared.
 int DeclaredSize(const QString& declaredType) {
   static const QRegularExpression size(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
@@ -185,8 +199,10 @@ struct TCustomADODataSet::Private {
   // none (the master was closed, or had no record).
   std::int64_t heldFor = 0;
   // What a held record's post runs in (BeginHeldPost) until it ends: a
-  // savepoint in the caller's transaction, or a transaction of its own.
+  // savepoint in the caller's transaction, or a transaction of its own,
+  // by the connection's number for it.
   enum class HeldPost { None, Savepoint, Transaction } heldPost = HeldPost::None;
+  std::int64_t heldPostBegun = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -361,29 +377,33 @@ void TCustomADODataSet::BeginHeldPost() {
                          QString(), TDatabaseFailure::MasterGone);
   TADOConnection* connection = RequireConnection();
   if (connection->InTransaction()) {
-    connection->Execute(QStringLiteral("savepoint held_record"));
+    a_->heldPostBegun = connection->BeginSavepoint();
     a_->heldPost = Private::HeldPost::Savepoint;
   } else {
     connection->BeginTrans();
+    a_->heldPostBegun = connection->CurrentTransaction();
     a_->heldPost = Private::HeldPost::Transaction;
   }
 }
 
-// A savepoint or transaction that SQLite ended by itself (a failed
-// statement may roll back the whole transaction) leaves nothing to undo
-// here: the caller's rollback ends the rest.
+// Ends only what BeginHeldPost began: a hook that committed or rolled back
+// the connection's transaction ended it (the write then went in a
+// transaction of its own, InternalPost), and so did SQLite when a failed
+// statement rolled back the caller's whole transaction (the caller's
+// rollback ends the rest). Undone, every data set that stored in it shows
+// the file again (TADOConnection::RollbackToSavepoint).
 void TCustomADODataSet::EndHeldPost(bool stored) {
   const Private::HeldPost post = std::exchange(a_->heldPost, Private::HeldPost::None);
   if (post == Private::HeldPost::None) return;
   TADOConnection* connection = RequireConnection();
   if (post == Private::HeldPost::Transaction) {
+    if (!connection->TransactionBegun(a_->heldPostBegun)) return;
     if (stored) connection->CommitTrans();
     else connection->RollbackTrans();
     return;
   }
-  if (!connection->InTransaction()) return;
-  if (!stored) connection->Execute(QStringLiteral("rollback to held_record"));
-  connection->Execute(QStringLiteral("release held_record"));
+  if (stored) connection->ReleaseSavepoint(a_->heldPostBegun);
+  else connection->RollbackToSavepoint(a_->heldPostBegun);
 }
 
 // The written-back columns of the rows read that the statement compares
@@ -650,39 +670,48 @@ QString TCustomADODataSet::RowCondition(const std::vector<Variant>& values, TSql
 // A master's record stored by itself while a detail holds lines a failed
 // save gave back (invariant 12 in data_set.cpp) would part them: the lines
 // go when the master leaves the record. Only a save stores it, with them
-// (a transaction its caller began, not the one its own held post began).
-void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection) const {
+// (a transaction its caller began, not the one its own held post began). A
+// held post that changes nothing comes to InternalPost only to be judged:
+// it stores nothing by itself.
+void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection, const TRecordUpdate& update) const {
   if (connection->InTransaction() && a_->heldPost != Private::HeldPost::Transaction) return;
   for (int i = 0; i < connection->DataSetCount(); ++i) {
     const auto* detail = dynamic_cast<const TCustomADODataSet*>(connection->DataSets(i));
-    if (detail && detail->Active() && detail->HoldsRecord() && detail->a_->masterLink->DataSet() == this)
-      throw EDatabaseError(QStringLiteral("The record is stored only with the detail lines a failed save gave "
-                                          "back: save them together or cancel"),
-                           QString(), TDatabaseFailure::DetailHeld);
+    if (!detail || !detail->Active() || !detail->HoldsRecord() || detail->a_->masterLink->DataSet() != this) continue;
+    if (update.Kind == ukModify && std::ranges::equal(update.OldValues, update.NewValues, SameVariant)) return;
+    throw EDatabaseError(QStringLiteral("The record is stored only with the detail lines a failed save gave "
+                                        "back: save them together or cancel"),
+                         QString(), TDatabaseFailure::DetailHeld);
   }
 }
 
 // A held record of a detail (BeginHeldPost) stays written only where its
-// statement reads it for its master's current record; otherwise the post
-// is refused and Post undoes the write with its BeforePost's (invariant 12
-// in data_set.cpp). Kept, the write ends its savepoint or transaction
-// here, so that a commit that fails leaves the buffer as it was.
+// statement reads it for its master's current record, also when its post
+// writes nothing; otherwise the post is refused (invariant 12 in
+// data_set.cpp). The write of a held record runs in a savepoint of its
+// own, undone before the refusal is heard of; Post undoes BeforePost's
+// writes with it. Kept, the write ends its savepoint or transaction here,
+// so that a commit that fails leaves the buffer as it was.
 void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
-  CheckNoDetailHeld(connection);
-  InOneTransaction(connection, [&] {
-    if (!WriteRow(update)) return;
-    ReportRowWrite(update);
-    // The buffer shows what the hook wrote into the row itself (a name in its list's spelling).
-    if (connection->AfterRowWrite) {
-      const Variant rowId = WrittenRowId(update);
-      ReadBack(update, VarIsEmpty(rowId) ? std::nullopt : std::optional<qint64>(rowId.AsInt64()));
+  CheckNoDetailHeld(connection, update);
+  const bool held = a_->heldPost != Private::HeldPost::None;
+  auto write = [&] {
+    if (WriteRow(update)) {
+      ReportRowWrite(update);
+      // The buffer shows what the hook wrote into the row itself (a name in its list's spelling).
+      if (connection->AfterRowWrite) {
+        const Variant rowId = WrittenRowId(update);
+        ReadBack(update, VarIsEmpty(rowId) ? std::nullopt : std::optional<qint64>(rowId.AsInt64()));
+      }
     }
-    if (a_->heldPost != Private::HeldPost::None && a_->masterLink->DataSet() && !ReadsWrittenRow(update))
+    if (held && a_->masterLink->DataSet() && !ReadsWrittenRow(update))
       throw EDatabaseError(QStringLiteral("The master record was stored under a new key that this record's link "
                                           "does not take: set the key or cancel the record"),
                            QString(), TDatabaseFailure::MasterKeyChanged);
-  });
+  };
+  if (held && connection->InTransaction()) InSavepoint(connection, write);
+  else InOneTransaction(connection, write);
   EndHeldPost(true);
 }
 

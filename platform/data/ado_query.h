@@ -103,7 +103,7 @@ private:
   std::vector<std::pair<int, Variant>> LinkColumns(const QStringList& parameters) const;
   std::optional<QString> ComparedColumnOrigin(const TSqlParamTarget& target) const;
   bool ReadsWrittenRow(const TRecordUpdate& update) const;
-  void CheckNoDetailHeld(TADOConnection* connection) const;
+  void CheckNoDetailHeld(TADOConnection* connection, const TRecordUpdate& update) const;
   QString RowCondition(const std::vector<Variant>& values, std::vector<std::pair<QString, Variant>>& params) const;
   void ReadBack(TRecordUpdate& update, std::optional<qint64> rowId);
   bool WriteRow(TRecordUpdate& update);

@@ -72,10 +72,14 @@
 //     (ReadAgainKeepingHeld). Its Post runs BeforePost and the write so
 //     that they can be undone together (BeginHeldPost, EndHeldPost): the
 //     descendant keeps the write only where the record lands among the rows
-//     its statement reads for the master's current record, and refuses it
-//     otherwise, as it refuses one whose master's record is gone, the
-//     record staying as it was: never stored where its master does not read
-//     it, never dropped without a word.
+//     its statement reads for the master's current record (a post that
+//     changes nothing is judged too), and refuses it otherwise, undoing the
+//     write before OnPostError hears of it, as it refuses one whose
+//     master's record is gone, the record staying as it was: never stored
+//     where its master does not read it, never dropped without a word. A
+//     data set that stored a change or read its rows inside a savepoint that
+//     is rolled back shows the database again by these rules
+//     (SavepointRolledBack).
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
@@ -86,6 +90,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -96,6 +102,11 @@ namespace {
 // Rows read at a time on demand and per idle turn of the event loop: a few
 // milliseconds' work, small enough to keep the windows responsive.
 constexpr int kFetchRows = 1000;
+
+// Numbers changes stored and rows read in pending transactions, across all
+// data sets and threads: a savepoint's rollback tells the data sets that
+// did either since it began (TDataSet::SavepointRolledBack).
+std::atomic<std::int64_t> changesNumbered = 0;
 
 // The message of the exception being handled, for the log.
 QString CurrentFailure() {
@@ -665,6 +676,7 @@ void TDataSet::PostChanges() {
   const bool changed = inserting || !std::equal(update.OldValues.begin(), update.OldValues.end(),
                                                 update.NewValues.begin(), SameVariant);
   if (!changed) {
+    if (d->holding && !batchUpdates_) InternalPost(update);  // judged where it stands (invariant 12)
     const bool changedBefore = d->lastChange && d->lastChange->kind != ukDelete && d->lastChange->changed;
     if (!batchUpdates_ && JoinTransaction() != 0 && !changedBefore)
       d->lastChange = LastChange{row, ukModify, row->viewPos, d->editValues, true, false};
@@ -918,6 +930,7 @@ void TDataSet::RowsRead() {
   d->keptTransaction = transaction;
   d->readInTransaction = transaction != 0;
   d->lastChange = std::move(posted);
+  if (transaction != 0) d->lastRead = ++changesNumbered;
 }
 
 // A record edited, inserted or posted while a transaction is pending is the
@@ -936,8 +949,11 @@ bool TDataSet::KeepForRollback(TStoredRow* row) {
   if (JoinTransaction() == 0) return false;
   d->store.Keep(row);
   d->lastChange.reset();
+  d->lastStored = ++changesNumbered;
   return true;
 }
+
+std::int64_t TDataSet::LastStoredChange() { return changesNumbered; }
 
 void TDataSet::ForgetTransaction() {
   d->store.ForgetKept();
@@ -954,25 +970,40 @@ void TDataSet::TransactionEnded(std::int64_t transaction, bool committed) {
   }
   if (!d->unheardRollback) d->unheardRollback = state_;
   try {
-    TakeBackTransaction();
+    TakeBack(std::nullopt);
+  } catch (...) {
+    ReadAgainAfterFailedTakeBack(CurrentFailure());
+  }
+}
+
+void TDataSet::SavepointRolledBack(std::int64_t changesBefore) {
+  if (!Active() || (d->lastStored <= changesBefore && d->lastRead <= changesBefore)) return;
+  if (!d->unheardRollback) d->unheardRollback = state_;
+  try {
+    TakeBack(changesBefore);
   } catch (...) {
     ReadAgainAfterFailedTakeBack(CurrentFailure());
   }
 }
 
 // Quiet: nobody hears of it before ShowRollback, so nothing a control or a
-// linked data set does on hearing it meets a data set half restored.
-void TDataSet::TakeBackTransaction() {
-  const bool readAgain = d->readInTransaction;
-  std::optional<LastChange> again = RecordToEditAgain();
+// linked data set does on hearing it meets a data set half restored. After
+// a savepoint's rollback the transaction goes on: the rows are read again
+// (those kept are as the transaction began), and the record posted last is
+// given back only when that post came since the savepoint began.
+void TDataSet::TakeBack(std::optional<std::int64_t> savepointChangesBefore) {
+  const bool toSavepoint = savepointChangesBefore.has_value();
+  const bool changedSince = !toSavepoint || d->lastStored > *savepointChangesBefore;
+  const bool readAgain = toSavepoint || d->readInTransaction;
+  // A record posted before the savepoint stays stored.
+  std::optional<LastChange> again = state_ == dsBrowse && !changedSince ? std::nullopt : RecordToEditAgain();
   // Found again by its key as shown stored: the user's values may hold
   // another row's key (the very edit that failed). A posted row read again
   // since is known by its values alone.
   std::vector<Variant> againKey;
   if (readAgain && again && again->kind == ukModify) againKey = again->row ? KeyOf(*again->row) : KeyOf(again->values);
-  TStoredRow* current = d->lastChange && d->lastChange->kind == ukDelete ? d->lastChange->row
-                        : state_ == dsInsert                              ? d->rowBeforeInsert
-                                                                          : d->CurrentRow();
+  const bool deletedLast = changedSince && d->lastChange && d->lastChange->kind == ukDelete;
+  TStoredRow* current = deletedLast ? d->lastChange->row : state_ == dsInsert ? d->rowBeforeInsert : d->CurrentRow();
   const std::vector<Variant> currentKey =
       readAgain && current && current->status != TRowStatus::Dead ? KeyOf(*current) : std::vector<Variant>();
   LeaveEditQuietly();
@@ -984,7 +1015,8 @@ void TDataSet::TakeBackTransaction() {
     d->store.TakeBack();
     ApplySortAndFilter();
   }
-  ForgetTransaction();
+  if (!toSavepoint) ForgetTransaction();
+  else if (changedSince) d->lastChange.reset();
   if (current && current->viewPos >= 0) d->cursor = current->viewPos;
   SettleCursor();
   if (again) EditAgain(*again);

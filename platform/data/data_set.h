@@ -208,6 +208,17 @@ public:
   // sources hear of it only in ShowRollback: the database restores all its
   // data sets first, so that nothing heard meets one half restored.
   void TransactionEnded(std::int64_t transaction, bool committed);
+  // Changes stored while a transaction is pending, and rows read then, are
+  // numbered across all data sets in the order they happen: the last number.
+  static std::int64_t LastStoredChange();
+  // Told by the data set's database when a savepoint of the pending
+  // transaction, begun when LastStoredChange was changesBefore, is rolled
+  // back. A data set that stored a change or read its rows since reads them
+  // again, as the database now holds them, and edits again (inserts again)
+  // the record being edited or inserted, else the record posted last when
+  // that post came since: a rollback's rules. Its data sources hear of it
+  // in ShowRollback.
+  void SavepointRolledBack(std::int64_t changesBefore);
   virtual void ShowRollback();
 
   // --- Events ---
@@ -236,6 +247,8 @@ protected:
   virtual bool RowsPending() const { return false; }
   virtual void InternalFetch(int /*count*/) {}
   // Store one change; raising cancels it and leaves the buffer unchanged.
+  // A held record's post (HoldsRecord) comes here also when it changes
+  // nothing, for the descendant to judge it as it stands.
   virtual void InternalPost(TRecordUpdate& update);
   virtual void InternalDelete(TRecordUpdate& update);
   // Stores the pending changes of a batch (in record order), all or nothing.
@@ -276,8 +289,9 @@ protected:
   // Post runs a held record's BeforePost and its write between these:
   // BeginHeldPost raises EDatabaseError when the record may not be stored
   // now, before anything runs; EndHeldPost(true) keeps what was written
-  // since, EndHeldPost(false) undoes it (the post failed). The descendant
-  // decides in InternalPost whether the written record may stay.
+  // since, EndHeldPost(false) undoes it (the post failed), either ending
+  // only what BeginHeldPost began (a hook may have ended it). The
+  // descendant decides in InternalPost whether the written record may stay.
   virtual void BeginHeldPost() {}
   virtual void EndHeldPost(bool /*stored*/) {}
   // With batch updates on, Post and Delete keep the changes in the buffer
@@ -395,7 +409,7 @@ private:
   std::int64_t JoinTransaction();
   bool KeepForRollback(TStoredRow* row);
   void ForgetTransaction();
-  void TakeBackTransaction();
+  void TakeBack(std::optional<std::int64_t> savepointChangesBefore);
   std::optional<LastChange> RecordToEditAgain() const;
   void LeaveEditQuietly();
   void ForgetEdit();

@@ -93,6 +93,10 @@ struct TDataSet::Private {
   // Invariant 12: what waits for keptTransaction to end.
   std::int64_t keptTransaction = 0;
   bool readInTransaction = false;
+  // The numbers of its last change stored and its last rows read in a
+  // pending transaction (LastStoredChange); 0: none yet.
+  std::int64_t lastStored = 0;
+  std::int64_t lastRead = 0;
   std::optional<LastChange> lastChange;  // none: nothing to go back to (a batch)
   // The state before a rollback the data sources have not heard of yet.
   std::optional<TDataSetState> unheardRollback;

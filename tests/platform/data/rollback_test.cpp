@@ -25,6 +25,7 @@
 #include <iterator>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -187,6 +188,13 @@ protected:
   static void PostHeld(std::initializer_list<TDataSet*> dataSets) {
     for (TDataSet* dataSet : dataSets)
       if (dataSet->State() != dsBrowse) dataSet->Post();
+  }
+
+  // Lines of documents, and notes of lines (a note once per line).
+  void CreateLinesAndNotes() {
+    connection.Execute("create table lines (id INTEGER PRIMARY KEY, mid INTEGER, line TEXT);"
+                       "create table notes (lid INTEGER, note TEXT);"
+                       "create unique index notes_note on notes (lid, note)");
   }
 
   // A statement run by another program on the same file.
@@ -547,11 +555,25 @@ protected:
     EXPECT_EQ(detail->RecordCount(), 0) << "no stored line of a document never stored";
   }
 
+  // The document's lines, read by linesSql, and each line's notes, opened.
+  void OpenLinesAndNotes(const QString& linesSql) {
+    lines = Unopened(linesSql);
+    lines->SetDataSource(source_.get());
+    lineSource_.SetDataSet(lines.get());
+    notes = Unopened("select * from notes where lid = :id");
+    notes->SetDataSource(&lineSource_);
+    lines->Open();
+    notes->Open();
+  }
+
   std::unique_ptr<TADOQuery> master;
   std::unique_ptr<TADOQuery> detail;
+  std::unique_ptr<TADOQuery> lines;
+  std::unique_ptr<TADOQuery> notes;
 
 private:
   std::unique_ptr<TDataSource> source_;
+  TDataSource lineSource_;
 };
 
 TEST_F(DocumentRollback, ARefusedLineOrAFailedCommitWritesNothingAndTheSameSaveStoresTheDocumentOnce) {
@@ -624,9 +646,7 @@ TEST_F(DocumentRollback, AHeldLineIsWrittenOnlyByItsOwnPostUnderItsDocumentsNewK
 // Opening the lines again writes nothing: the note belonged to a line that
 // was never stored, and goes with it.
 TEST_F(Rollback, ANoteHeldForALineNeverStoredIsNotWrittenWhenTheClosedLinesOpenAgain) {
-  connection.Execute("create table lines (id INTEGER PRIMARY KEY, mid INTEGER, line TEXT);"
-                     "create table notes (lid INTEGER, note TEXT);"
-                     "create unique index notes_note on notes (lid, note)");
+  CreateLinesAndNotes();
   for (const bool linkedFirst : {false, true}) {
     SCOPED_TRACE(linkedFirst ? "notes, lines, documents made in this order"
                              : "documents, lines, notes made in this order");
@@ -1002,23 +1022,12 @@ TEST_F(DocumentRollback, AHeldLineIsStoredWhereItsStatementReadsItOrRefused) {
 // program took it), each level follows the one above as it is stored: the
 // note stays with its line as the line is read again for the new key.
 TEST_F(DocumentRollback, ThreeLevelsHeldAfterAFailedSaveAreStoredTogether) {
-  connection.Execute("create table lines (id INTEGER PRIMARY KEY, mid INTEGER, line TEXT);"
-                     "create table notes (lid INTEGER, note TEXT);"
-                     "create unique index notes_note on notes (lid, note)");
+  CreateLinesAndNotes();
   for (const bool keyChanged : {false, true}) {
     SCOPED_TRACE(keyChanged ? "the document's key taken meanwhile" : "the document's key kept");
     connection.Execute("delete from m; delete from lines; delete from notes");
     MakeDocument(false);
-    TDataSource lineSource;
-    TDataSource documentSource;
-    documentSource.SetDataSet(master.get());
-    auto lines = Unopened("select * from lines where mid = :id");
-    lines->SetDataSource(&documentSource);
-    lineSource.SetDataSet(lines.get());
-    auto notes = Unopened("select * from notes where lid = :id");
-    notes->SetDataSource(&lineSource);
-    lines->Open();
-    notes->Open();
+    OpenLinesAndNotes("select * from lines where mid = :id");
     QStringList before = Contents();
     auto typeNote = [&] {
       notes->FieldByName("lid")->SetAsInteger(lines->FieldByName("id")->AsInteger());
@@ -1130,12 +1139,16 @@ TEST_F(DocumentRollback, AHeldLineWhoseMasterClosedIsRefusedAndOneWhoseKeyWasTyp
   const QStringList before = Contents();
   failSave();
   master->Close();
+  bool beforePostRan = false;
+  detail->BeforePost = [&](TDataSet*) { beforePostRan = true; };
   try {
     detail->Post();
     ADD_FAILURE() << "a line stored for a master record that is gone";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterGone) << e.Message().toStdString();
   }
+  EXPECT_FALSE(beforePostRan) << "the refusal comes before BeforePost";
+  detail->BeforePost = nullptr;
   EXPECT_EQ(Contents(), before);
   EXPECT_EQ(detail->State(), dsInsert);
   EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
@@ -1212,6 +1225,321 @@ TEST_F(DocumentRollback, ARollbackShownOnOneThreadChangesNothingOnAnother) {
   EXPECT_EQ(seen.detailAfterKey, dsBrowse);
   EXPECT_EQ(Stored("select mid || '|' || line from d", otherPath), QStringList({"1|T1"}));
   EXPECT_EQ(Stored("select id from m", otherPath), QStringList({"5"}));
+}
+
+
+// ---------------------------------------------------------------------------
+// Every road into a held line's post: a refused attempt is undone before
+// anything hears of it, and every data set shows what the file then holds.
+
+// A document saved again after its save failed, its line held, while
+// another program took the key the document had: the line's link takes no
+// key (mid = :id + 0), so its post is refused until the key is set. In the
+// caller's transaction (the save) or, the document stored first, in the
+// post's own.
+class HeldPostRoads : public DocumentRollback {
+protected:
+  void SetUp() override {
+    DocumentRollback::SetUp();
+    connection.Execute("drop table d;"
+                       "create table d (id INTEGER PRIMARY KEY, mid INTEGER, line TEXT);"
+                       "create unique index d_line on d (mid, line);"
+                       "create table drawn (n INTEGER)");
+    others_ = Contents();
+  }
+
+  // The file: the rows given in the tables of documents, those of the
+  // other tables as they were made.
+  QStringList Holding(const QStringList& rows) const { return Sorted(others_ + rows); }
+
+  // The document M1 and its line L1 refused in a save, then the key 2 it
+  // had taken by another program.
+  void FailSaveAndTakeItsKey(const QString& detailSql) {
+    connection.Execute("delete from d; delete from m; delete from drawn; insert into m values (1, 'M0')");
+    MakeDocument(false, detailSql);
+    SaveRefusedAtItsSecondLine(Contents());
+    RunAsAnotherProgram("insert into m (name) values ('other')");
+  }
+
+  // The first column of each row the connection reads now, inside its
+  // transaction: what a handler running now sees.
+  QStringList Read(const QString& sql) {
+    SqliteStatement select(connection.Database(), sql);
+    QStringList values;
+    while (select.Step()) values << select.ColumnValue(0).AsString();
+    return values;
+  }
+
+  void SetKey() { detail->FieldByName("mid")->SetAsInteger(master->FieldByName("id")->AsInteger()); }
+
+  // The document stored in the save's transaction, left open, or by itself
+  // (the held record's post then runs in a transaction of its own).
+  void StoreDocument(bool inTheSave) {
+    connection.BeginTrans();
+    master->Post();
+    if (!inTheSave) connection.CommitTrans();
+  }
+
+  // The held record's post refused: its master does not read it.
+  static void ExpectRefused(TDataSet* held) {
+    try {
+      held->Post();
+      ADD_FAILURE() << "stored where its master does not read it";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
+    }
+  }
+
+private:
+  QStringList others_;
+};
+
+// Each road is run in the save's transaction and in the post's own. The
+// first Post stores the line once, or is refused with nothing of it
+// written; then every data set shows the file, and the key set, one save
+// stores the line once.
+TEST_F(HeldPostRoads, ARefusedAttemptIsUndoneBeforeAnythingHearsOfIt) {
+  enum Outcome { Stored, Refused, Aborted };
+  QStringList seen;  // what the handler read through the connection
+  std::unique_ptr<TADOQuery> units;
+  // An OnPostError that reads the lines, then answers (having set the key to retry).
+  auto answering = [&](TDataAction answer) {
+    return [&, answer](TDataSet*, EDatabaseError&, TDataAction& action) {
+      seen << Read("select count(*) from d");
+      if (answer == daRetry) SetKey();
+      action = answer;
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void()> arm;
+    Outcome outcome;
+    TDataSetState masterAfter;  // in the save's transaction
+    const char* masterName;
+    std::optional<bool> inTransactionAfter = std::nullopt;  // none: as the Post found it
+    QStringList drawn = {};  // rows the road's hooks store beside the document
+    std::function<void()> alsoShown = nullptr;  // what another data set shows after the first Post
+  } roads[] = {
+      {"OnPostError sets the key and retries", [&] { detail->OnPostError = answering(daRetry); }, Stored, dsBrowse,
+       "M1"},
+      {"BeforePost draws a number, OnPostError sets the key and retries",
+       [&] {
+         detail->BeforePost = [&](TDataSet*) { connection.Execute("insert into drawn values (1)"); };
+         detail->OnPostError = answering(daRetry);
+       },
+       Stored, dsBrowse, "M1", std::nullopt, {"drawn: 1"}},
+      {"OnPostError aborts", [&] { detail->OnPostError = answering(daAbort); }, Aborted, dsBrowse, "M1"},
+      {"OnPostError fails", [&] { detail->OnPostError = answering(daFail); }, Refused, dsBrowse, "M1"},
+      {"BeforePost edits and posts the master",
+       [&] {
+         detail->BeforePost = [&](TDataSet*) {
+           master->Edit();
+           master->FieldByName("name")->SetAsString("HOOK");
+           master->Post();
+         };
+       },
+       Refused, dsEdit, "HOOK"},
+      {"BeforePost sets the key and commits",
+       [&] {
+         detail->BeforePost = [&](TDataSet*) {
+           SetKey();
+           if (connection.InTransaction()) connection.CommitTrans();
+         };
+       },
+       Stored, dsBrowse, "M1", false},
+      {"BeforePost sets the key, commits and begins another transaction",
+       [&] {
+         detail->BeforePost = [&](TDataSet*) {
+           SetKey();
+           if (connection.InTransaction()) connection.CommitTrans();
+           connection.BeginTrans();
+         };
+       },
+       Stored, dsBrowse, "M1", true},
+      {"BeforePost deletes a row of another data set",
+       [&] {
+         units = Query("select mc from units");
+         detail->BeforePost = [&](TDataSet*) { units->Delete(); };
+       },
+       Refused, dsBrowse, "M1", std::nullopt, {},
+       [&] {
+         EXPECT_EQ(Read("select mc from units"), QStringList({"box", "pen"}));
+         EXPECT_EQ(units->State(), dsBrowse);
+         EXPECT_EQ(Shown(units.get(), "mc"), QStringList({"box", "pen"})) << "the deleted row is back";
+       }},
+      {"BeforePost deletes by a statement and reads another data set again",
+       [&] {
+         units = Query("select mc from units");
+         detail->BeforePost = [&](TDataSet*) {
+           connection.Execute("delete from units where mc = 'box'");
+           units->Refresh();
+         };
+       },
+       Refused, dsBrowse, "M1", std::nullopt, {},
+       [&] { EXPECT_EQ(Shown(units.get(), "mc"), QStringList({"box", "pen"})) << "rows read in the undone write"; }},
+      {"BeforePost rolls back",
+       [&] {
+         detail->BeforePost = [&](TDataSet*) {
+           if (connection.InTransaction()) connection.RollbackTrans();
+         };
+       },
+       Refused, dsInsert, "M1", false},
+  };
+  for (const auto& road : roads) {
+    for (const bool inTheSave : {true, false}) {
+      SCOPED_TRACE(QString("%1, %2").arg(road.name, inTheSave ? "in the save's transaction" : "in the post's own")
+                       .toStdString());
+      seen.clear();
+      FailSaveAndTakeItsKey("select * from d where mid = :id + 0");
+      road.arm();
+      StoreDocument(inTheSave);  // M1, now under the key 3
+      try {
+        detail->Post();
+        EXPECT_EQ(road.outcome, Stored);
+      } catch (const EDatabaseError& e) {
+        EXPECT_EQ(road.outcome, Refused);
+        EXPECT_EQ(e.Failure(), TDatabaseFailure::MasterKeyChanged) << e.Message().toStdString();
+      } catch (const EAbort&) {
+        EXPECT_EQ(road.outcome, Aborted);
+      }
+      if (road.alsoShown) road.alsoShown();
+      EXPECT_EQ(connection.InTransaction(), road.inTransactionAfter.value_or(inTheSave))
+          << "the post ended what it did not begin";
+      if (detail->OnPostError) {
+        EXPECT_EQ(seen, QStringList({"0"})) << "the handler saw the refused write";
+      }
+      const bool masterRolledBack = inTheSave && road.masterAfter == dsInsert;
+      EXPECT_EQ(Read("select id || '|' || name from m order by id"),
+                masterRolledBack ? QStringList({"1|M0", "2|other"}) : QStringList({"1|M0", "2|other", "3|M1"}));
+      EXPECT_EQ(master->State(), inTheSave || road.masterAfter == dsEdit ? road.masterAfter : dsBrowse);
+      EXPECT_EQ(master->FieldByName("name")->AsString(), road.masterName);
+      if (road.outcome == Stored) {
+        EXPECT_EQ(Read("select mid || '|' || line from d"), QStringList({"3|L1"}));
+        EXPECT_EQ(detail->State(), dsBrowse);
+        EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
+      } else {
+        EXPECT_EQ(Read("select count(*) from d"), QStringList({"0"}));
+        ASSERT_EQ(detail->State(), dsInsert);
+        EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+        EXPECT_EQ(detail->RecordCount(), 0);
+      }
+      if (connection.InTransaction()) connection.CommitTrans();
+
+      detail->BeforePost = nullptr;
+      detail->OnPostError = nullptr;
+      connection.BeginTrans();
+      if (master->State() != dsBrowse) master->Post();
+      if (detail->State() != dsBrowse) {
+        SetKey();
+        detail->Post();
+      }
+      connection.CommitTrans();
+      const QString name = road.masterAfter == dsEdit ? "HOOK" : "M1";
+      EXPECT_EQ(Contents(), Holding(QStringList({"m: 1|M0", "m: 2|other", "m: 3|" + name, "d: 1|3|L1"}) + road.drawn));
+      EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
+      EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    }
+  }
+}
+
+// A stored line edited and a note added under it in a save that fails, then
+// the document's key typed: the line's link takes no key, and its
+// BeforePost posts the note it holds. The line is refused, and the note,
+// whose write the refusal undid, is held again with the user's input; once
+// the key is set, one save stores the line and its note.
+TEST_F(HeldPostRoads, ANotePostedByARefusedLinesBeforePostIsHeldAgain) {
+  CreateLinesAndNotes();
+  for (const bool inTheSave : {true, false}) {
+    SCOPED_TRACE(inTheSave ? "in the save's transaction" : "in the post's own");
+    connection.Execute("delete from m; delete from lines; delete from notes;"
+                       "insert into m values (1, 'M0'); insert into lines values (1, 1, 'L0')");
+    MakeDocument(false);
+    OpenLinesAndNotes("select * from lines where mid = :id + 0");
+    auto typeNote = [&] {
+      notes->FieldByName("lid")->SetAsInteger(1);
+      notes->FieldByName("note")->SetAsString("N1");
+    };
+    master->Edit();
+    master->FieldByName("name")->SetAsString("M1");
+    lines->Edit();
+    lines->FieldByName("line")->SetAsString("L1");
+    connection.BeginTrans();
+    master->Post();  // posts the line first
+    PostNewRecord(notes.get(), typeNote);
+    EXPECT_THROW(PostNewRecord(notes.get(), typeNote), EDatabaseError);
+    connection.RollbackTrans();
+    ASSERT_EQ(lines->State(), dsEdit);
+    ASSERT_EQ(notes->State(), dsInsert);
+    master->FieldByName("id")->SetAsInteger(5);
+    lines->BeforePost = [&](TDataSet*) {
+      if (notes->State() == dsInsert) notes->Post();
+    };
+
+    StoreDocument(inTheSave);
+    ExpectRefused(lines.get());
+    EXPECT_EQ(Read("select count(*) from notes"), QStringList({"0"}));
+    ASSERT_EQ(notes->State(), dsInsert) << "the note the user gave";
+    EXPECT_EQ(notes->FieldByName("note")->AsString(), "N1");
+    EXPECT_EQ(notes->RecordCount(), 0);
+    ASSERT_EQ(lines->State(), dsEdit);
+    EXPECT_EQ(lines->FieldByName("line")->AsString(), "L1");
+
+    if (!inTheSave) connection.BeginTrans();
+    lines->FieldByName("mid")->SetAsInteger(5);
+    lines->Post();
+    connection.CommitTrans();
+    EXPECT_EQ(Contents(), Holding({"m: 5|M1", "lines: 1|5|L1", "notes: 1|N1"}));
+    EXPECT_EQ(notes->State(), dsBrowse);
+    EXPECT_EQ(Shown(notes.get(), "note"), QStringList({"N1"}));
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+  }
+}
+
+// A stored line posted unchanged in a save that fails, then its document's
+// key typed, the link taking no key: the line's post writes nothing and is
+// refused all the same, its row still stored under the old key; cancelled,
+// it leaves the new key's rows; its key set, one post stores it there.
+TEST_F(HeldPostRoads, AnUnchangedHeldEditIsJudgedWhereItsRowStands) {
+  for (const bool inTheSave : {true, false}) {
+    for (const bool cancelled : {false, true}) {
+      SCOPED_TRACE(QString("%1, then %2")
+                       .arg(inTheSave ? "in the save's transaction" : "in the post's own",
+                            cancelled ? "cancelled" : "its key set")
+                       .toStdString());
+      connection.Execute("delete from d; delete from m;"
+                         "insert into m values (1, 'M0'); insert into d values (1, 1, 'L0')");
+      MakeDocument(false, "select * from d where mid = :id + 0");
+      master->Edit();
+      master->FieldByName("name")->SetAsString("M1");
+      connection.BeginTrans();
+      master->Post();
+      detail->Edit();
+      detail->Post();  // changes nothing: another statement of the save stores the change
+      disk.FailCommits();
+      EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
+      disk.Free();
+      ASSERT_EQ(detail->State(), dsEdit);
+      master->FieldByName("id")->SetAsInteger(5);
+      ASSERT_EQ(detail->State(), dsEdit);
+
+      StoreDocument(inTheSave);
+      ExpectRefused(detail.get());
+      ASSERT_EQ(detail->State(), dsEdit);
+      EXPECT_EQ(detail->FieldByName("line")->AsString(), "L0");
+      if (inTheSave) connection.CommitTrans();
+      EXPECT_EQ(Contents(), Holding({"m: 5|M1", "d: 1|1|L0"}));
+      if (cancelled) {
+        detail->Cancel();
+        EXPECT_TRUE(detail->IsEmpty()) << "the new key has no line";
+      } else {
+        detail->FieldByName("mid")->SetAsInteger(5);
+        detail->Post();
+        EXPECT_EQ(Contents(), Holding({"m: 5|M1", "d: 1|5|L0"}));
+        EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L0"}));
+      }
+      EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    }
+  }
 }
 
 }  // namespace
