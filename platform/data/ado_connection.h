@@ -122,7 +122,9 @@ public:
   // delete, a row of a batch), in the transaction that wrote it: the data set
   // holds one of its own when the caller holds none. What the handler writes
   // stands or falls with the row. Raising fails the write as a refused
-  // statement would: the change stays pending, and the transaction is rolled
+  // statement would: the row's write is undone at once (a savepoint of the
+  // caller's transaction), so that a data set's error handler that retries
+  // writes it once; the change stays pending, and the transaction is rolled
   // back by whoever began it.
   TRowWriteEvent AfterRowWrite;
 

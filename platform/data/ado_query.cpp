@@ -71,6 +71,16 @@ void InSavepoint(TADOConnection* connection, const std::function<void()>& work) 
   connection->ReleaseSavepoint(savepoint);
 }
 
+// Runs a row's write so that a refusal raised after the row reached the
+// file (by the connection's AfterRowWrite, or a held record's read-back)
+// has written nothing when a handler hears of it, so that its retry writes
+// the row once: in a savepoint of the caller's transaction, else in a
+// transaction of its own.
+void InUndoableWrite(TADOConnection* connection, bool refusableAfterWrite, const std::function<void()>& work) {
+  if (refusableAfterWrite && connection->InTransaction()) InSavepoint(connection, work);
+  else InOneTransaction(connection, work);
+}
+
 // Size in "TEXT(20)", "VARCHAR(50)"; 0 when none is declared.
 int DeclaredSize(const QString& declaredType) {
   static const QRegularExpression size(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
@@ -710,8 +720,7 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
                                           "does not take: set the key or cancel the record"),
                            QString(), TDatabaseFailure::MasterKeyChanged);
   };
-  if (held && connection->InTransaction()) InSavepoint(connection, write);
-  else InOneTransaction(connection, write);
+  InUndoableWrite(connection, held || connection->AfterRowWrite, write);
   EndHeldPost(true);
 }
 
@@ -803,7 +812,7 @@ void TCustomADODataSet::ReadBack(TRecordUpdate& update, std::optional<qint64> ro
 
 void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
-  InOneTransaction(connection, [&] {
+  InUndoableWrite(connection, static_cast<bool>(connection->AfterRowWrite), [&] {
     TSqlParams params;
     const QString where = RowCondition(update.OldValues, params);
     const int rows = connection->Database().Execute(

@@ -328,6 +328,44 @@ TEST_F(Rollback, APostInItsOwnTransactionStaysInEditWhenItsCommitFails) {
   EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"crate", "pen"}));
 }
 
+// A row the connection's AfterRowWrite refuses after it reached the file
+// is undone before the data set's error handler hears of it, also in the
+// caller's transaction: a handler that mends the value and retries stores
+// the row once, and a retried delete deletes it once.
+TEST_F(Rollback, ARowRefusedAfterItsWriteIsUndoneBeforeAHandlerRetries) {
+  auto goods = Query("select hpgg from goods order by hpid");
+  connection.AfterRowWrite = [](TADOConnection* written, const TRowWrite&) {
+    SqliteStatement refused(written->Database(), "select count(*) from goods where hpgg = 'bad'");
+    if (refused.Step() && refused.ColumnValue(0).AsInteger() > 0) throw EDatabaseError("a refused value");
+  };
+  int heard = 0;
+  const TDataSetErrorEvent mendAndRetry = [&](TDataSet* dataSet, EDatabaseError&, TDataAction& action) {
+    if (dataSet->State() != dsBrowse) dataSet->FieldByName("hpgg")->SetAsString("good");
+    action = ++heard == 1 ? daRetry : daFail;  // one retry
+  };
+  goods->OnPostError = mendAndRetry;
+  connection.BeginTrans();
+  goods->Append();
+  goods->FieldByName("hpgg")->SetAsString("bad");
+  goods->Post();
+  connection.CommitTrans();
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(Stored("select hpgg from goods order by hpid"), QStringList({"ink", "tape", "glue", "good"}));
+
+  connection.AfterRowWrite = [&, refusals = 1](TADOConnection*, const TRowWrite&) mutable {
+    if (refusals-- > 0) throw EDatabaseError("refused once");
+  };
+  goods->OnDeleteError = mendAndRetry;
+  heard = 0;
+  connection.BeginTrans();
+  goods->First();
+  goods->Delete();
+  connection.CommitTrans();
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(Stored("select hpgg from goods order by hpid"), QStringList({"tape", "glue", "good"}));
+  EXPECT_EQ(Shown(goods.get(), "hpgg"), QStringList({"tape", "glue", "good"}));
+}
+
 // A save whose record's post changes nothing (another statement of the
 // save stores what the user changed) gives the record back in edit too, so
 // that the same 保存 runs again.
