@@ -65,9 +65,9 @@ build() {
 # until a new file shifts the batches), and none is rejected by clang while
 # GCC builds it.
 check_includes() {
-  # CMake reads the includes of each file anew: which headers are checked in
-  # a source's compile, and which precompiled headers a compile may take.
-  configure anew
+  # The build configures again by itself when the includes that decide the
+  # check's compiles changed (cmake/include_check.cmake).
+  configure
   cmake --build "$BUILD" --target include_check
 }
 
