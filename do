@@ -46,10 +46,11 @@ deps() {
   $as_root env DEBIAN_FRONTEND=noninteractive sh -c "$install"
 }
 
-# configure [anew]: CMake runs on a new build folder, or when asked.
+# CMake runs on a new build folder; later the build tool runs it when its
+# inputs changed.
 configure() {
   deps
-  if [ ! -f "$BUILD/build.ninja" ] || [ "${1-}" = anew ]; then
+  if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
   fi
 }

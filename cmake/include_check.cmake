@@ -368,7 +368,8 @@ function(velmora_follow_includes)
   file(CONFIGURE OUTPUT ${record} CONTENT "${content}" @ONLY)
   add_custom_command(OUTPUT ${record}
     COMMAND ${CMAKE_COMMAND} -DFILES=${list} -DRECORD=${record} -P ${PROJECT_SOURCE_DIR}/cmake/include_lines.cmake
-    DEPENDS ${files} ${list} ${PROJECT_SOURCE_DIR}/cmake/include_lines.cmake
+    DEPENDS ${list} ${PROJECT_SOURCE_DIR}/cmake/include_lines.cmake
+    DEPFILE ${record}.d
     COMMENT "Reading the includes of the files the include check was set up from")
   add_custom_target(include_check_inputs DEPENDS ${record})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${record})

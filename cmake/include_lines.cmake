@@ -65,18 +65,25 @@ function(velmora_quoted_includes file out)
 endfunction()
 
 # velmora_include_record(<files> <out>): one line per file, with all that the
-# functions above read of it.
+# functions above read of it (a file taken away is named so).
 function(velmora_include_record files out)
   set(record)
   foreach(file ${files})
-    velmora_first_include(${file} first)
-    velmora_head_includes(${file} quoted angled)
-    velmora_quoted_includes(${file} all)
-    string(APPEND record "${file} first:${first} head:${quoted}|${angled} all:${all}\n")
+    if(EXISTS ${file})
+      velmora_first_include(${file} first)
+      velmora_head_includes(${file} quoted angled)
+      velmora_quoted_includes(${file} all)
+      string(APPEND record "${file} first:${first} head:${quoted}|${angled} all:${all}\n")
+    else()
+      string(APPEND record "${file} gone\n")
+    endif()
   endforeach()
   set(${out} "${record}" PARENT_SCOPE)
 endfunction()
 
+# The files are the command's inputs through a dependency file, not named in
+# the build: a file taken away then makes the command run (and the build
+# configure again) where a named input would stop the build.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   file(STRINGS ${FILES} files ENCODING UTF-8)
   velmora_include_record("${files}" record)
@@ -85,4 +92,6 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     message(STATUS "The includes of the checked files changed: the build configures again")
     file(WRITE ${RECORD} "${record}")
   endif()
+  string(REPLACE ";" " \\\n  " inputs "${files}")
+  file(WRITE ${RECORD}.d "${RECORD}: ${inputs}\n")
 endif()
