@@ -133,8 +133,18 @@ run_tests() {
 }
 
 # Sanitized builds keep folders of their own so that build/ is left as it is.
-SANITIZER_OPTIONS="ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
+ASAN_TEST_OPTIONS=allocator_may_return_null=1
+SANITIZER_OPTIONS="ASAN_OPTIONS=$ASAN_TEST_OPTIONS UBSAN_OPTIONS=print_stacktrace=1
   LSAN_OPTIONS=suppressions=$ROOT/tools/lsan_suppressions.txt"
+# A fuzzing process frees memory millions of times: the address sanitizer's
+# quarantine of freed memory (256 MB unless told) is held to 64 MB.
+ASAN_FUZZ_OPTIONS=$ASAN_TEST_OPTIONS:quarantine_size_mb=64
+# The process still grows with its runs while the sanitizer records the
+# allocation stacks that leak suppressions and reports need, so a long run
+# goes in rounds of at most this many seconds, each a new process on the
+# corpus so far. A round stays far below the fuzzer's memory limit, which
+# only a finding reaches (docs/building.md gives the figures).
+FUZZ_ROUND_SECONDS=600
 
 # configure_sanitized <folder> <option> [cmake arguments...]
 configure_sanitized() {
@@ -165,10 +175,15 @@ run_fuzzers() {
     name=$(basename "$seeds")
     mkdir -p "$ROOT/build-fuzz/corpus/$name" "$ROOT/build-fuzz/crashes"
     echo "fuzzing $name for $seconds s"
-    env $SANITIZER_OPTIONS QT_QPA_PLATFORM=offscreen "$ROOT/build-fuzz/fuzz/fuzz_$name" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-      -artifact_prefix="$ROOT/build-fuzz/crashes/$name-" "$ROOT/build-fuzz/corpus/$name" "$seeds" \
-      || failed="$failed $name"
+    left=$seconds
+    while [ "$left" -gt 0 ]; do
+      round=$(( left < FUZZ_ROUND_SECONDS ? left : FUZZ_ROUND_SECONDS ))
+      left=$(( left - round ))
+      env $SANITIZER_OPTIONS ASAN_OPTIONS=$ASAN_FUZZ_OPTIONS QT_QPA_PLATFORM=offscreen "$ROOT/build-fuzz/fuzz/fuzz_$name" \
+        -max_total_time="$round" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$ROOT/build-fuzz/crashes/$name-" "$ROOT/build-fuzz/corpus/$name" "$seeds" \
+        || { failed="$failed $name"; break; }
+    done
   done
   [ -z "$failed" ] || { echo "fuzz targets that failed:$failed" >&2; exit 1; }
 }
