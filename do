@@ -46,10 +46,11 @@ deps() {
   $as_root env DEBIAN_FRONTEND=noninteractive sh -c "$install"
 }
 
-# configure [anew]: CMake runs on a new build folder, or when asked.
+# CMake runs on a new build folder; later the build tool runs it when its
+# inputs changed.
 configure() {
   deps
-  if [ ! -f "$BUILD/build.ninja" ] || [ "${1-}" = anew ]; then
+  if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
   fi
 }
@@ -65,9 +66,9 @@ build() {
 # until a new file shifts the batches), and none is rejected by clang while
 # GCC builds it.
 check_includes() {
-  # CMake reads the includes of each file anew: which headers are checked in
-  # a source's compile, and which precompiled headers a compile may take.
-  configure anew
+  # The build configures again by itself when the includes that decide the
+  # check's compiles changed (cmake/include_check.cmake).
+  configure
   cmake --build "$BUILD" --target include_check
 }
 
@@ -132,8 +133,18 @@ run_tests() {
 }
 
 # Sanitized builds keep folders of their own so that build/ is left as it is.
-SANITIZER_OPTIONS="ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
+ASAN_TEST_OPTIONS=allocator_may_return_null=1
+SANITIZER_OPTIONS="ASAN_OPTIONS=$ASAN_TEST_OPTIONS UBSAN_OPTIONS=print_stacktrace=1
   LSAN_OPTIONS=suppressions=$ROOT/tools/lsan_suppressions.txt"
+# A fuzzing process frees memory millions of times: the address sanitizer's
+# quarantine of freed memory (256 MB unless told) is held to 64 MB.
+ASAN_FUZZ_OPTIONS=$ASAN_TEST_OPTIONS:quarantine_size_mb=64
+# The process still grows with its runs while the sanitizer records the
+# allocation stacks that leak suppressions and reports need, so a long run
+# goes in rounds of at most this many seconds, each a new process on the
+# corpus so far. A round stays far below the fuzzer's memory limit, which
+# only a finding reaches (docs/building.md gives the figures).
+FUZZ_ROUND_SECONDS=600
 
 # configure_sanitized <folder> <option> [cmake arguments...]
 configure_sanitized() {
@@ -164,10 +175,15 @@ run_fuzzers() {
     name=$(basename "$seeds")
     mkdir -p "$ROOT/build-fuzz/corpus/$name" "$ROOT/build-fuzz/crashes"
     echo "fuzzing $name for $seconds s"
-    env $SANITIZER_OPTIONS QT_QPA_PLATFORM=offscreen "$ROOT/build-fuzz/fuzz/fuzz_$name" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-      -artifact_prefix="$ROOT/build-fuzz/crashes/$name-" "$ROOT/build-fuzz/corpus/$name" "$seeds" \
-      || failed="$failed $name"
+    left=$seconds
+    while [ "$left" -gt 0 ]; do
+      round=$(( left < FUZZ_ROUND_SECONDS ? left : FUZZ_ROUND_SECONDS ))
+      left=$(( left - round ))
+      env $SANITIZER_OPTIONS ASAN_OPTIONS=$ASAN_FUZZ_OPTIONS QT_QPA_PLATFORM=offscreen "$ROOT/build-fuzz/fuzz/fuzz_$name" \
+        -max_total_time="$round" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$ROOT/build-fuzz/crashes/$name-" "$ROOT/build-fuzz/corpus/$name" "$seeds" \
+        || { failed="$failed $name"; break; }
+    done
   done
   [ -z "$failed" ] || { echo "fuzz targets that failed:$failed" >&2; exit 1; }
 }

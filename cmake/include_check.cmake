@@ -11,6 +11,7 @@
 find_program(VELMORA_CLANG clang++ REQUIRED)
 set(VELMORA_CHECK_OPTIONS ${VELMORA_WARNINGS} -O0 -g0)
 set(VELMORA_CHECK_LAUNCHER sh ${CMAKE_CURRENT_LIST_DIR}/syntax_only.sh ${VELMORA_CLANG})
+include(${CMAKE_CURRENT_LIST_DIR}/include_lines.cmake)
 
 # velmora_check_target(<target>): the include check's settings on an object
 # library of it.
@@ -36,29 +37,6 @@ function(velmora_included_file name including search out)
   set(${out} ${file} PARENT_SCOPE)
 endfunction()
 
-# velmora_head_includes(<file> <out project> <out system>): the names that
-# <file> includes at its head, up to its first line that is not an include, a
-# line comment or "#pragma once": "..." names, then <...> names.
-function(velmora_head_includes file project_out system_out)
-  file(STRINGS ${file} lines LIMIT_COUNT 100 ENCODING UTF-8)
-  set(quoted)
-  set(angled)
-  foreach(line IN LISTS lines)
-    string(STRIP "${line}" line)
-    if(line STREQUAL "" OR line MATCHES "^//" OR line MATCHES "^#[ \t]*pragma[ \t]+once")
-      continue()
-    elseif(line MATCHES "^#[ \t]*include[ \t]*\"([^\"]+)\"")
-      list(APPEND quoted ${CMAKE_MATCH_1})
-    elseif(line MATCHES "^#[ \t]*include[ \t]*<([^>]+)>")
-      list(APPEND angled ${CMAKE_MATCH_1})
-    else()
-      break()
-    endif()
-  endforeach()
-  set(${project_out} ${quoted} PARENT_SCOPE)
-  set(${system_out} ${angled} PARENT_SCOPE)
-endfunction()
-
 # velmora_head_system(<file> <search folder> <out>): the <...> headers that
 # <file> includes at its head, itself or through the project headers it
 # includes there, recursively: their contents come before any code of these
@@ -69,6 +47,7 @@ function(velmora_head_system file search out)
     get_property(names GLOBAL PROPERTY VELMORA_HEAD_SYSTEM:${file})
   else()
     set_property(GLOBAL PROPERTY VELMORA_HEAD_SYSTEM:${file} "")
+    velmora_note_read(${file})
     velmora_head_includes(${file} quoted names)
     foreach(name ${quoted})
       velmora_included_file(${name} ${file} "${search}" included)
@@ -86,27 +65,38 @@ endfunction()
 # velmora_project_includes(<file> <search folder> <out>): the project files
 # that <file> includes anywhere in it ("..." names).
 function(velmora_project_includes file search out)
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"" ENCODING UTF-8)
+  velmora_note_read(${file})
+  velmora_quoted_includes(${file} names)
   set(files)
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
-      velmora_included_file(${CMAKE_MATCH_1} ${file} "${search}" included)
-      list(APPEND files ${included})
-    endif()
+  foreach(name ${names})
+    velmora_included_file(${name} ${file} "${search}" included)
+    list(APPEND files ${included})
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
 # velmora_first_header(<file> <search folder> <out>): the project header
-# <file> includes on its first directive line, which a compile of <file>
-# alone compiles alone too; empty if none.
+# <file> includes first, where nothing but comments, blank lines and
+# "#pragma once" stands above that include (velmora_first_include): a
+# compile of <file> alone compiles that header alone too. Empty otherwise.
 function(velmora_first_header file search out)
-  file(STRINGS ${file} directive REGEX "^[ \t]*#" LIMIT_COUNT 1)
+  velmora_note_read(${file})
+  velmora_first_include(${file} name)
   set(header)
-  if(directive MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
-    velmora_included_file(${CMAKE_MATCH_1} ${file} "${search}" header)
+  if(name)
+    velmora_included_file(${name} ${file} "${search}" header)
   endif()
   set(${out} ${header} PARENT_SCOPE)
+endfunction()
+
+# velmora_note_read(<file>): <file> is among the files whose includes the
+# check's settings were made from (velmora_include_check).
+function(velmora_note_read file)
+  get_property(noted GLOBAL PROPERTY VELMORA_READ:${file} SET)
+  if(NOT noted)
+    set_property(GLOBAL PROPERTY VELMORA_READ:${file} ON)
+    set_property(GLOBAL APPEND PROPERTY VELMORA_READ_FILES ${file})
+  endif()
 endfunction()
 
 # velmora_check_folder(): at the end of the current folder, when its targets
@@ -247,11 +237,26 @@ function(velmora_own_headers sources search out)
   set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
+# velmora_takes_precompiled(<first file> <search folder> <names> <out>): true
+# if <first file> includes every one of <names> at its head, itself or
+# through the project headers it includes there.
+function(velmora_takes_precompiled first search names out)
+  velmora_head_system(${first} "${search}" system)
+  set(takes TRUE)
+  foreach(name ${names})
+    if(NOT name IN_LIST system)
+      set(takes FALSE)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${takes} PARENT_SCOPE)
+endfunction()
+
 # velmora_check_library(<library> <wrappers> <first files> <search folder>):
 # the object library of the include check that compiles the wrappers. Each
 # wrapper's first file is the file whose own includes its compile checks
-# first: the header a source includes first, or else the source or header
-# itself.
+# first: the header a source includes first (velmora_first_header), or else
+# the source or header itself.
 #
 # Parsing the Qt and test framework headers is most of each compile, so a
 # library of several files precompiles a Qt or test framework header that
@@ -307,13 +312,10 @@ function(velmora_check_library library wrappers firsts search)
   endif()
   list(SORT shared)
   foreach(wrapper first IN ZIP_LISTS wrappers firsts)
-    velmora_head_system(${first} "${search}" system)
-    foreach(name ${shared})
-      if(NOT name IN_LIST system)
-        set_source_files_properties(${wrapper} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-        break()
-      endif()
-    endforeach()
+    velmora_takes_precompiled(${first} "${search}" "${shared}" takes)
+    if(NOT takes)
+      set_source_files_properties(${wrapper} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
   endforeach()
   list(TRANSFORM shared REPLACE "(.+)" "<\\1>")
   target_precompile_headers(${library} PRIVATE ${shared})
@@ -322,8 +324,6 @@ endfunction()
 # velmora_include_check(): the target include_check (not built by default),
 # which CI runs. A layer header that a layer's source includes first is
 # compiled alone with that source; the others get a source of their own.
-# CMake reads the first includes as it configures: ./do includes configures
-# anew each time.
 function(velmora_include_check)
   get_property(headers GLOBAL PROPERTY VELMORA_HEADERS)
   get_property(layers GLOBAL PROPERTY VELMORA_LAYERS)
@@ -343,9 +343,34 @@ function(velmora_include_check)
     velmora_check_library(header_check "${wrappers}" "${firsts}" "")
     target_link_libraries(header_check PRIVATE ${layers})
   endif()
+  velmora_follow_includes()
   get_property(checks GLOBAL PROPERTY VELMORA_INCLUDE_CHECKS)
   add_custom_target(include_check)
   if(checks)
     add_dependencies(include_check ${checks})
   endif()
+endfunction()
+
+# velmora_follow_includes(): CMake makes the check's settings from the
+# includes it reads as it configures. So that every road to the check (the
+# build tool alone too) gives the verdict of the files as they stand, the
+# build tool reads those includes again before anything else whenever one of
+# the files changed (a few seconds), and configures again only when they
+# differ: their record is among the configure's inputs. The target that reads
+# them depends on nothing, so that reading them builds nothing else.
+function(velmora_follow_includes)
+  get_property(files GLOBAL PROPERTY VELMORA_READ_FILES)
+  set(list ${CMAKE_BINARY_DIR}/include_check/read_files.txt)
+  set(record ${CMAKE_BINARY_DIR}/include_check/includes_read.txt)
+  string(REPLACE ";" "\n" lines "${files}")
+  file(CONFIGURE OUTPUT ${list} CONTENT "${lines}\n" @ONLY)
+  velmora_include_record("${files}" content)
+  file(CONFIGURE OUTPUT ${record} CONTENT "${content}" @ONLY)
+  add_custom_command(OUTPUT ${record}
+    COMMAND ${CMAKE_COMMAND} -DFILES=${list} -DRECORD=${record} -P ${PROJECT_SOURCE_DIR}/cmake/include_lines.cmake
+    DEPENDS ${list} ${PROJECT_SOURCE_DIR}/cmake/include_lines.cmake
+    DEPFILE ${record}.d
+    COMMENT "Reading the includes of the files the include check was set up from")
+  add_custom_target(include_check_inputs DEPENDS ${record})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${record})
 endfunction()

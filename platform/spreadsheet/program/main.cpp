@@ -31,6 +31,19 @@ QByteArray Answer(int argc, char** argv) {
 
 }  // namespace
 
+// freexl keeps no frame pointers, so the leak checker's quick walk of a
+// stack stops in it; the full walk reaches the call of ours a suppression
+// names (xls_workbook.cpp). The program makes few allocations. (GCC names
+// the address sanitizer by a macro, clang by a feature.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VELMORA_ADDRESS_SANITIZER)
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif
+
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const QByteArray answer = Answer(argc, argv);

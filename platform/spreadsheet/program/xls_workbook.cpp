@@ -12,6 +12,12 @@
 
 namespace {
 
+// freexl reads the whole workbook as it opens it, and loses 16 bytes of some
+// damaged ones there. The leak checker passes over what is lost under this
+// call alone (tools/lsan_suppressions.txt): nothing else may be allocated
+// under it.
+int OpenWithFreexl(const char* path, const void** handle) { return freexl_open(path, handle); }
+
 // An open workbook, closed when it goes out of scope.
 class XlsWorkbook {
 public:
@@ -98,7 +104,8 @@ private:
     const TUserFile file(path_, UserFileLimit::Document);
     if (file.Failure() != 0) RaiseUnreadableFile(file);
     if (!CompoundDirectoryNamesFit(file.Descriptor())) Damaged();
-    if (freexl_open(QFile::encodeName(file.DescriptorPath()).constData(), &handle_) != FREEXL_OK) {
+    const QByteArray descriptorPath = QFile::encodeName(file.DescriptorPath());
+    if (OpenWithFreexl(descriptorPath.constData(), &handle_) != FREEXL_OK) {
       Close();
       RaiseSpreadsheetError(path_, QStringLiteral("not a spreadsheet file"));
     }

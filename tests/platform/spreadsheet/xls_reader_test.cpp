@@ -109,4 +109,29 @@ TEST(XlsReader, ADirectoryEntryNamingMoreThanItsFieldIsRefusedBeforeTheLibraryRe
   EXPECT_THROW(DecodeSheetNamesAnswer(path, process.readAllStandardOutput()), ESpreadsheetError);
 }
 
+// The leak checker passes over what freexl allocates as it opens a workbook
+// (it loses bytes of some damaged ones there), so a workbook the reader
+// program never closed would pass the sanitizer lanes. valgrind, which reads
+// no suppressions, watches the program read a good workbook.
+TEST(XlsReader, TheReaderProgramFreesAllThatFreexlAllocatedForAWorkbook) {
+  if (!kInstructionsCountable) GTEST_SKIP() << "valgrind cannot run the program of a sanitized build";
+  const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+  ASSERT_FALSE(valgrind.isEmpty()) << "valgrind is not installed";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("staff.xls"));
+  ASSERT_TRUE(WriteXlsFile(path, {{QStringLiteral("员工"), {{Variant(QStringLiteral("张")), Variant(2.0)}}}}));
+  const QStringList checks = {QStringLiteral("-q"), QStringLiteral("--leak-check=full"),
+                              QStringLiteral("--errors-for-leak-kinds=definite"), QStringLiteral("--error-exitcode=99"),
+                              QStringLiteral(VELMORA_XLS_READER_PROGRAM)};
+  for (const QStringList& request : {QStringList{QStringLiteral("names"), path},
+                                     QStringList{QStringLiteral("sheet"), path, QStringLiteral("员工")}}) {
+    QProcess process;
+    process.start(valgrind, checks + request);
+    ASSERT_TRUE(WaitForExit(process, "the reader program under valgrind"));
+    const QString report = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << request.first().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << request.first().toStdString() << "\n" << report.toStdString();
+  }
+}
+
 }  // namespace
