@@ -49,9 +49,11 @@ inline std::optional<QByteArray> AnswerInChild(const std::function<bool()>& prep
   return bytes;
 }
 
-// What `step` answered, run as the user `user`; nullopt when the child could
-// not become that user or did not answer.
+// What `step` answered, run as the user `user` (the running user needs no
+// change); nullopt when the child could not become that user or did not
+// answer.
 inline std::optional<QByteArray> AnswerAsUser(uid_t user, const std::function<QByteArray()>& step) {
+  if (user == ::geteuid()) return AnswerInChild([] { return true; }, step);
   if (!CanActAsOtherUsers()) return std::nullopt;
   return AnswerInChild([user] { return ::setgroups(0, nullptr) == 0 && ::setgid(user) == 0 && ::setuid(user) == 0; },
                        step);
