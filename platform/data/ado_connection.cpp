@@ -186,28 +186,31 @@ bool TADOConnection::TransactionBegun(std::int64_t transaction) const {
 void TADOConnection::EndTransaction(std::int64_t transaction, bool committed) {
   if (transaction == 0) return;
   if (committed) {
-    // Copy: a data set's handlers may open, close or free data sets.
-    for (TDataSet* dataSet : std::vector<TDataSet*>(d->dataSets))
-      if (std::ranges::find(d->dataSets, dataSet) != d->dataSets.end()) dataSet->TransactionEnded(transaction, true);
+    TellRegistered(std::vector<TDataSet*>(d->dataSets),
+                   [&](TDataSet* dataSet) { dataSet->TransactionEnded(transaction, true); });
     return;
   }
   ShowRestored([&](TDataSet* dataSet) { dataSet->TransactionEnded(transaction, false); });
 }
 
+// Tells each of dataSets, a copy of the registered ones taken before (a
+// data set's handlers may open, close or free data sets), that is still
+// registered.
+void TADOConnection::TellRegistered(const std::vector<TDataSet*>& dataSets,
+                                    const std::function<void(TDataSet*)>& tell) {
+  for (TDataSet* dataSet : dataSets)
+    if (std::ranges::find(d->dataSets, dataSet) != d->dataSets.end()) tell(dataSet);
+}
+
 // After a rollback every data set is restored before any is shown, so that
 // none hears of another (a master, a neighbour a handler reads) half restored.
 void TADOConnection::ShowRestored(const std::function<void(TDataSet*)>& restore) {
-  // Copy: a data set's handlers may open, close or free data sets.
   const std::vector<TDataSet*> dataSets = d->dataSets;
-  auto forEachRegistered = [&](const std::function<void(TDataSet*)>& tell) {
-    for (TDataSet* dataSet : dataSets)
-      if (std::ranges::find(d->dataSets, dataSet) != d->dataSets.end()) tell(dataSet);
-  };
   const SqliteDatabase::TWritesHeld nothingWritten(
       QStringLiteral("Nothing is written while data sets are shown as stored after a rollback"));
   ++rollbacksBeingShown;
-  forEachRegistered(restore);
-  forEachRegistered([](TDataSet* dataSet) { dataSet->ShowRollback(); });
+  TellRegistered(dataSets, restore);
+  TellRegistered(dataSets, [](TDataSet* dataSet) { dataSet->ShowRollback(); });
   --rollbacksBeingShown;
 }
 
@@ -220,7 +223,8 @@ std::int64_t TADOConnection::BeginSavepoint() {
 }
 
 bool TADOConnection::SavepointOpen(std::int64_t savepoint) const {
-  return InTransaction() && std::ranges::find(d->savepoints, savepoint, &Private::Savepoint::number) != d->savepoints.end();
+  return InTransaction() &&
+         std::ranges::find(d->savepoints, savepoint, &Private::Savepoint::number) != d->savepoints.end();
 }
 
 void TADOConnection::ReleaseSavepoint(std::int64_t savepoint) { EndSavepoint(savepoint, false); }

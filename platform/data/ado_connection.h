@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class SqliteDatabase;
 class TADOConnection;
@@ -133,6 +134,7 @@ protected:
 
 private:
   void EndTransaction(std::int64_t transaction, bool committed);
+  void TellRegistered(const std::vector<TDataSet*>& dataSets, const std::function<void(TDataSet*)>& tell);
   void ShowRestored(const std::function<void(TDataSet*)>& restore);
   void EndSavepoint(std::int64_t savepoint, bool undo);
 

@@ -685,10 +685,10 @@ QString TCustomADODataSet::RowCondition(const std::vector<Variant>& values, TSql
 // it stores nothing by itself.
 void TCustomADODataSet::CheckNoDetailHeld(TADOConnection* connection, const TRecordUpdate& update) const {
   if (connection->InTransaction() && a_->heldPost != Private::HeldPost::Transaction) return;
+  if (update.Kind == ukModify && std::ranges::equal(update.OldValues, update.NewValues, SameVariant)) return;
   for (int i = 0; i < connection->DataSetCount(); ++i) {
     const auto* detail = dynamic_cast<const TCustomADODataSet*>(connection->DataSets(i));
     if (!detail || !detail->Active() || !detail->HoldsRecord() || detail->a_->masterLink->DataSet() != this) continue;
-    if (update.Kind == ukModify && std::ranges::equal(update.OldValues, update.NewValues, SameVariant)) return;
     throw EDatabaseError(QStringLiteral("The record is stored only with the detail lines a failed save gave "
                                         "back: save them together or cancel"),
                          QString(), TDatabaseFailure::DetailHeld);

@@ -146,9 +146,9 @@ bool IsDeviceSqliteReads(const char* path) {
   return std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0;
 }
 
-// errno refusing the file fd is open on (1 and 2 in the header); 0 for one to use.
-int RefusalOf(int fd, const char* path, std::optional<uid_t>& foreignOwner) {
-  struct stat info {};
+// errno refusing the file fd is open on (1 and 2 in the header), described
+// into info; 0 for one to use.
+int RefusalOf(int fd, const char* path, struct stat& info, std::optional<uid_t>& foreignOwner) {
   if (::fstat(fd, &info) != 0) return errno;
   if (S_ISDIR(info.st_mode)) return openingFolder ? 0 : EISDIR;
   if (!S_ISREG(info.st_mode)) return ENXIO;
@@ -200,14 +200,13 @@ int CheckedOpen(const char* path, int flags, int mode) {
                              (flags & O_ACCMODE) == O_RDONLY && latestRefusal->path == QFile::decodeName(path);
   if (!readOnlyAgain) latestRefusal.reset();
   const int fd = systemOpen(path, flags | O_NONBLOCK, mode);
+  struct stat info {};
   std::optional<uid_t> foreignOwner;
-  int failure = fd < 0 ? errno : RefusalOf(fd, path, foreignOwner);
+  int failure = fd < 0 ? errno : RefusalOf(fd, path, info, foreignOwner);
   std::optional<uid_t> keeper;  // 4: the owner of a journal that would stay
-  if (failure == 0 && (flags & O_ACCMODE) == O_RDWR && OpensRollbackJournal()) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) failure = errno;
-    else if ((failure = JournalRemovalRefusal(path, info)) != 0) keeper = info.st_uid;
-  }
+  if (failure == 0 && (flags & O_ACCMODE) == O_RDWR && OpensRollbackJournal() &&
+      (failure = JournalRemovalRefusal(path, info)) != 0)
+    keeper = info.st_uid;
   // Reads and writes wait again for a slow disk, as SQLite expects.
   if (fd >= 0 && failure == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) failure = errno;
   if (failure == 0) return fd;
