@@ -17,11 +17,13 @@
 #include <grp.h>
 #include <linux/capability.h>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/types.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -82,63 +84,94 @@ const passwd* AccountOf(uid_t user, passwd& account, std::vector<char>& text) {
   return ::getpwuid_r(user, &account, text.data(), text.size(), &found) == 0 ? found : nullptr;
 }
 
-// Whether user is in group, as the system's account database says.
-bool IsMemberOf(uid_t user, gid_t group) {
+// The groups user is in, as the system's account database says; none for
+// a user the system does not know.
+std::vector<gid_t> GroupsOf(uid_t user) {
   passwd account {};
   std::vector<char> text;
-  if (!AccountOf(user, account, text)) return false;
-  if (account.pw_gid == group) return true;
+  if (!AccountOf(user, account, text)) return {};
   std::vector<gid_t> groups(64);
   int count = static_cast<int>(groups.size());
   if (::getgrouplist(account.pw_name, account.pw_gid, groups.data(), &count) < 0) {
     groups.resize(static_cast<std::size_t>(count));
-    if (::getgrouplist(account.pw_name, account.pw_gid, groups.data(), &count) < 0) return false;
+    if (::getgrouplist(account.pw_name, account.pw_gid, groups.data(), &count) < 0) return {account.pw_gid};
   }
   groups.resize(static_cast<std::size_t>(count));
+  return groups;
+}
+
+bool IsAmong(const std::vector<gid_t>& groups, gid_t group) {
   return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
-// Whether the entry of an access-control list, naming a user or a group,
-// names user or a group user is in.
-bool NamesUser(acl_entry_t entry, acl_tag_t tag, uid_t user) {
+// The user or group an entry of an access-control list names; none where
+// it cannot be read.
+std::optional<id_t> NamedId(acl_entry_t entry) {
   void* named = ::acl_get_qualifier(entry);
-  if (!named) return false;
-  const bool names =
-      tag == ACL_USER ? *static_cast<uid_t*>(named) == user : IsMemberOf(user, *static_cast<gid_t*>(named));
+  if (!named) return std::nullopt;
+  const id_t id = *static_cast<const id_t*>(named);
   ::acl_free(named);
-  return names;
+  return id;
 }
 
-// Whether the access-control list of the file at path lets user write it
-// by an entry naming the user or one of the user's groups, as its mask
-// allows.
-bool AccessListLetsWrite(uid_t user, const char* path) {
-  const acl_t list = ::acl_get_file(path, ACL_TYPE_ACCESS);
-  if (!list) return false;  // a file system without lists: the mode says all
-  bool maskLets = true;
-  bool namedLets = false;
+// What the entries of an access-control list that can decide for one user
+// let that user write.
+struct TListWrites {
+  bool owner = false;             // the owner entry
+  std::optional<bool> namedUser;  // the entry naming the user, if any
+  std::optional<bool> group;      // whether any entry of the user's groups does, where one is
+  bool mask = true;               // the mask, where the list has one
+  bool other = false;             // the other entry
+};
+
+TListWrites WritesFor(acl_t list, uid_t user, gid_t owningGroup) {
+  const std::vector<gid_t> groups = GroupsOf(user);
+  TListWrites writes;
   acl_entry_t entry = nullptr;
   for (int found = ::acl_get_entry(list, ACL_FIRST_ENTRY, &entry); found == 1;
        found = ::acl_get_entry(list, ACL_NEXT_ENTRY, &entry)) {
     acl_tag_t tag = ACL_UNDEFINED_TAG;
     acl_permset_t permissions = nullptr;
     if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &permissions) != 0) continue;
-    const bool writes = ::acl_get_perm(permissions, ACL_WRITE) == 1;
-    if (tag == ACL_MASK)
-      maskLets = writes;
-    else if (writes && (tag == ACL_USER || tag == ACL_GROUP) && !namedLets)
-      namedLets = NamesUser(entry, tag, user);
+    const bool lets = ::acl_get_perm(permissions, ACL_WRITE) == 1;
+    if (tag == ACL_USER_OBJ) writes.owner = lets;
+    if (tag == ACL_USER && NamedId(entry) == user) writes.namedUser = lets;
+    if (tag == ACL_GROUP_OBJ || tag == ACL_GROUP) {
+      const std::optional<id_t> group = tag == ACL_GROUP ? NamedId(entry) : owningGroup;
+      if (group && IsAmong(groups, *group)) writes.group = writes.group.value_or(false) || lets;
+    }
+    if (tag == ACL_MASK) writes.mask = lets;
+    if (tag == ACL_OTHER) writes.other = lets;
   }
+  return writes;
+}
+
+// Whether the access-control list of the file at path, described by
+// database, lets user write it, decided as the kernel decides: the owner
+// entry for the file's owner; else an entry naming the user, alone, under
+// the mask; else the group entries of the user's groups, any one letting
+// write under the mask; else the other entry. None where the file has no
+// list beyond its mode, or its file system keeps none.
+std::optional<bool> AccessListLetsWrite(uid_t user, const struct stat& database, const char* path) {
+  const acl_t list = ::acl_get_file(path, ACL_TYPE_ACCESS);
+  if (!list) return std::nullopt;
+  const bool extended = ::acl_equiv_mode(list, nullptr) != 0;
+  const TListWrites writes = extended ? WritesFor(list, user, database.st_gid) : TListWrites();
   ::acl_free(list);
-  return namedLets && maskLets;
+  if (!extended) return std::nullopt;
+  if (user == database.st_uid) return writes.owner;
+  if (writes.namedUser) return *writes.namedUser && writes.mask;
+  if (writes.group) return *writes.group && writes.mask;
+  return writes.other;
 }
 
 // Whether owner, neither root nor the running user, could write the
-// database file at path, described by database.
+// database file at path, described by database: as its access-control
+// list decides where it has one, else as its mode lets (its owner always).
 bool CouldWrite(uid_t owner, const struct stat& database, const char* path) {
+  if (const std::optional<bool> listed = AccessListLetsWrite(owner, database, path)) return *listed;
   if (owner == database.st_uid || (database.st_mode & S_IWOTH)) return true;
-  if ((database.st_mode & S_IWGRP) && IsMemberOf(owner, database.st_gid)) return true;
-  return AccessListLetsWrite(owner, path);
+  return (database.st_mode & S_IWGRP) && IsAmong(GroupsOf(owner), database.st_gid);
 }
 
 // The devices SQLite opens by name (1 in the header).

@@ -15,10 +15,15 @@
 //      it as, never by its name: the rollback journal, the write-ahead
 //      log, its shared memory, a super-journal; its database is the one
 //      SQLite names it after) is used only when its owner could write the
-//      database file itself: the running user, the database file's owner,
-//      root, a user its mode lets write it (a member of its group where it
-//      is group-writable, anyone where it is world-writable), or a user or
-//      group its access-control list lets write it. A journal played back
+//      database file itself: the running user, root, and where the database
+//      file has an access-control list beyond its mode, a user that list
+//      lets write it as the kernel reads it (the owner entry for the file's
+//      owner; else an entry naming the user decides alone, under the mask;
+//      else the entries of the owning group and of the user's groups, any
+//      one letting write under the mask; else the other entry); without
+//      one, the file's owner or a user its mode lets write it (a member of
+//      its group where it is group-writable, anyone where it is
+//      world-writable). A journal played back
 //      or a log read would otherwise put another user's rows in the
 //      database, and a log another user can read would receive this user's
 //      commits. Refused: EPERM, with the owner kept. A file opened as a

@@ -8,6 +8,7 @@
 // them.
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_file_check.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/variant.h"
 #include "tests/support/as_other_user.h"
@@ -24,13 +25,18 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <optional>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,6 +59,68 @@ QString UnitsOf(SqliteDatabase& db) {
   SqliteStatement units(db, QStringLiteral("select group_concat(mc, '|') from zd_gys"));
   return units.Step() ? units.ColumnValue(0).AsString() : QString();
 }
+
+// Sets the access-control list of type of the file or folder at path from
+// its text form; false with errno where it was not.
+bool SetAccessList(const QString& path, const QString& text, acl_type_t type = ACL_TYPE_ACCESS) {
+  const acl_t list = ::acl_from_text(text.toLatin1().constData());
+  const bool set = list && ::acl_set_file(QFile::encodeName(path).constData(), type, list) == 0;
+  const int failure = errno;  // told to the caller, once the list is freed
+  if (list) ::acl_free(list);
+  errno = failure;
+  return set;
+}
+
+// Whether the kernel lets user write the file at path, asked in a child
+// that root turns into that user with the groups the system's account
+// database gives it; none where it could not be asked.
+std::optional<bool> KernelLetsWrite(uid_t user, const QString& path) {
+  const passwd* account = ::getpwuid(user);
+  if (!account) return std::nullopt;
+  const gid_t group = account->pw_gid;
+  std::vector<gid_t> groups(256);
+  int count = static_cast<int>(groups.size());
+  if (::getgrouplist(account->pw_name, group, groups.data(), &count) < 0) return std::nullopt;
+  groups.resize(static_cast<std::size_t>(count));
+  const QByteArray file = QFile::encodeName(path);
+  const std::optional<QByteArray> answer = AnswerInChild(
+      [&] { return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0; },
+      [&] { return QByteArray(::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0 ? "writes" : "denied"); });
+  if (!answer) return std::nullopt;
+  return *answer == "writes";
+}
+
+// An access-control list of a database file, seen by a second user: in
+// the list, %1 names that user, %2 that user's group, %3 a user and a
+// group that user is not.
+struct TListedDatabase {
+  const char* name;
+  const char* list;
+  bool ownedByTheUser;   // else root's
+  bool ofTheUsersGroup;  // else root's group
+  bool letsWrite;        // what the kernel lets that user do
+};
+constexpr TListedDatabase kListedDatabases[] = {
+    {"a named user without write in a group-writable file", "u::rw-,u:%1:r--,g::rw-,m::rw-,o::r--", false, true,
+     false},
+    {"the owning group without write, another user named with write", "u::rw-,u:%3:rw-,g::r--,m::rw-,o::r--", false,
+     true, false},
+    {"a named user without write in a world-writable file", "u::rw-,u:%1:r--,g::rw-,m::rw-,o::rw-", false, false,
+     false},
+    {"a mask without write over a named user's write", "u::rw-,u:%1:rw-,g::r--,m::r--,o::rw-", false, false, false},
+    {"a mask without write over the user's group's write", "u::rw-,g::rw-,g:%2:rw-,m::r--,o::r--", false, true,
+     false},
+    {"a named group without write while other has write", "u::rw-,g::r--,g:%2:r--,m::rw-,o::rw-", false, false,
+     false},
+    {"the owner entry without write, the owner named with write", "u::r--,u:%1:rw-,g::rw-,m::rw-,o::rw-", true, true,
+     false},
+    {"a named user with write", "u::rw-,u:%1:rw-,g::r--,m::rw-,o::r--", false, false, true},
+    {"a named group with write", "u::rw-,g::r--,g:%2:rw-,m::rw-,o::r--", false, false, true},
+    {"the owning group with write beside a named group without", "u::rw-,g::rw-,g:%2:r--,m::rw-,o::r--", false, true,
+     true},
+    {"other with write, the user named nowhere", "u::rw-,u:%3:r--,g::r--,g:%3:r--,m::rw-,o::rw-", false, false, true},
+    {"the owner entry with write, every other without", "u::rw-,u:%3:rw-,g::r--,m::r--,o::r--", true, false, true},
+};
 
 // A database with one row in a folder every user may write, and a link to
 // it in another folder.
@@ -139,6 +207,29 @@ protected:
   QString otherName_;
 };
 
+// The same, on a file system that keeps access-control lists.
+class ListedDatabase : public SideFileOwner {
+protected:
+  void SetUp() override {
+    SideFileOwner::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!SetAccessList(path_, QStringLiteral("u::rw-,g::r--,o::r--"))) {
+      if (errno == ENOTSUP) GTEST_SKIP() << "the file system of /tmp keeps no access-control lists";
+      FAIL() << "no list set: " << std::strerror(errno);
+    }
+  }
+
+  // The database file owned and listed as listed says.
+  bool List(const TListedDatabase& listed) {
+    return ::chown(QFile::encodeName(path_).constData(), listed.ownedByTheUser ? other_ : 0,
+                   listed.ofTheUsersGroup ? otherGroup_ : 0) == 0 &&
+           SetAccessList(path_, QString::fromLatin1(listed.list)
+                                    .replace(QLatin1String("%1"), QString::number(other_))
+                                    .replace(QLatin1String("%2"), QString::number(otherGroup_))
+                                    .replace(QLatin1String("%3"), QString::number(kUnknownUser)));
+  }
+};
+
 // Another user's hot journal or log with frames, made on a copy of the
 // database that holds that user's rows, and an empty journal or shared
 // memory of theirs (world-writable or not; of a user the machine knows or
@@ -211,7 +302,8 @@ TEST_F(SideFileOwner, AnotherUsersFileBesideTheDatabaseIsRefusedAndNamed) {
 
 // A database its group shares (the file and the folder writable by the
 // group), or one whose access-control list lets another user or a group
-// write it: the journal a member's program left when it stopped in the
+// write it (set on the file, or the folder's default list that a file made
+// there takes): the journal a member's program left when it stopped in the
 // middle of a change is played back by another's, by the database's path
 // or through a link, to be used or as it stands (what a check or a restore
 // reads), whose rows are then those of the last commit, the file's bytes
@@ -219,23 +311,23 @@ TEST_F(SideFileOwner, AnotherUsersFileBesideTheDatabaseIsRefusedAndNamed) {
 TEST_F(SideFileOwner, AMembersCrashJournalIsPlayedBack) {
   if (otherGroup_ != other_) GTEST_SKIP() << "the second user's own group has another number than the user";
   const QByteArray file = QFile::encodeName(path_);
-  const auto accessList = [&](const QString& text) {
-    const acl_t list = ::acl_from_text(text.toLatin1().constData());
-    const bool set = list && ::acl_set_file(file.constData(), ACL_TYPE_ACCESS, list) == 0;
-    const int failure = errno;  // told below, once the list is freed
-    if (list) ::acl_free(list);
-    errno = failure;
-    return set;
-  };
   const struct {
     const char* name;
     std::function<bool()> share;
   } shares[] = {
       {"the group", [&] { return ::chown(file.constData(), 0, otherGroup_) == 0 && ::chmod(file.constData(), 0660) == 0; }},
       {"a list naming the user",
-       [&] { return accessList(QStringLiteral("u::rw-,u:%1:rw-,g::r--,m::rw-,o::r--").arg(other_)); }},
+       [&] { return SetAccessList(path_, QStringLiteral("u::rw-,u:%1:rw-,g::r--,m::rw-,o::r--").arg(other_)); }},
       {"a list naming the user's group",
-       [&] { return accessList(QStringLiteral("u::rw-,g::r--,g:%1:rw-,m::rw-,o::r--").arg(otherGroup_)); }},
+       [&] { return SetAccessList(path_, QStringLiteral("u::rw-,g::r--,g:%1:rw-,m::rw-,o::r--").arg(otherGroup_)); }},
+      // The database made anew in the folder takes the list, and so does the journal.
+      {"a default list of the folder naming the user",
+       [&] {
+         const QByteArray bytes = BytesOf(path_);
+         return SetAccessList(shared_.path(), QStringLiteral("u::rwx,u:%1:rw-,g::r-x,m::rwx,o::r-x").arg(other_),
+                              ACL_TYPE_DEFAULT) &&
+                QFile::remove(path_) && PutBytes(path_, bytes);
+       }},
   };
   const QByteArray before = BytesOf(path_);
   for (const auto& share : shares) {
@@ -244,7 +336,7 @@ TEST_F(SideFileOwner, AMembersCrashJournalIsPlayedBack) {
         SCOPED_TRACE(testing::Message() << share.name << (name == link_ ? ", through a link, " : ", ")
                                         << static_cast<int>(access));
         ASSERT_EQ(::chown(file.constData(), 0, 0), 0);
-        if (!accessList(QStringLiteral("u::rw-,g::r--,o::r--"))) {
+        if (!SetAccessList(path_, QStringLiteral("u::rw-,g::r--,o::r--"))) {
           ASSERT_EQ(::chmod(file.constData(), 0644), 0);
         }
         if (!share.share()) {
@@ -267,6 +359,60 @@ TEST_F(SideFileOwner, AMembersCrashJournalIsPlayedBack) {
         QFile::remove(side_ + QStringLiteral("-journal"));
         ASSERT_TRUE(PutBytes(path_, before));
       }
+    }
+  }
+}
+
+// Where the database file has an access-control list, a file beside it is
+// used only when the list lets the file's owner write the database as the
+// kernel reads it: the database's owner by the owner entry; else an entry
+// naming that user decides alone, under the mask; else the entries of the
+// owning group and of that user's groups, any one letting write under the
+// mask; else the other entry. Each verdict is the kernel's own for that
+// user (asked in a child that becomes the user).
+TEST_F(ListedDatabase, AListDecidesAsTheKernelDoes) {
+  struct stat sideFile {};
+  sideFile.st_uid = other_;
+  for (const TListedDatabase& listed : kListedDatabases) {
+    SCOPED_TRACE(listed.name);
+    ASSERT_TRUE(List(listed)) << std::strerror(errno);
+    EXPECT_EQ(!ForeignSideFileOwner(sideFile, QFile::encodeName(path_).constData()), listed.letsWrite);
+    EXPECT_EQ(KernelLetsWrite(other_, path_), listed.letsWrite) << "the kernel";
+  }
+}
+
+// Another user's crash journal, made on a copy that holds that user's rows,
+// beside a database with an access-control list: opened to be used by the
+// database's path, or as it stands through a link, it is played back where
+// the list lets that user write the database, and its rows read; else it
+// is refused, named with its owner, the database and the journal keeping
+// every byte.
+TEST_F(ListedDatabase, AnotherUsersJournalIsPlayedBackOnlyWhereTheListLetsThatUserWrite) {
+  const QByteArray journalBytes = OthersSideFile("-journal");
+  const QString journal = side_ + QStringLiteral("-journal");
+  const QString named =
+      QStringLiteral("文件“%1”属于用户 %2，该用户不能写入数据库文件，未使用：请该用户打开一次数据库，或请管理员决定如何处理该文件").arg(journal, otherName_);
+  const QByteArray before = BytesOf(path_);
+  for (const TListedDatabase& listed : kListedDatabases) {
+    for (const auto& [name, access] : {std::pair{path_, SqliteDatabase::TAccess::ReadWrite},
+                                       std::pair{link_, SqliteDatabase::TAccess::AsItStands}}) {
+      SCOPED_TRACE(testing::Message() << listed.name << (name == link_ ? ", through a link as it stands" : ""));
+      ASSERT_TRUE(List(listed)) << std::strerror(errno);
+      ASSERT_TRUE(PlantAsUser(other_, journal, journalBytes, 0644));
+      SqliteDatabase db;
+      try {
+        db.Open(name, kSharedPassword, access);
+        EXPECT_TRUE(listed.letsWrite) << "played back";
+        EXPECT_EQ(UnitsOf(db), kOthersUnit);
+      } catch (const EDatabaseError& e) {
+        EXPECT_FALSE(listed.letsWrite) << e.Message().toStdString();
+        EXPECT_EQ(e.RefusedFileText(), named);
+        EXPECT_EQ(BytesOf(path_), before);
+        EXPECT_EQ(BytesOf(journal), journalBytes);
+      }
+      db.Close();
+      QFile::remove(journal);
+      ASSERT_TRUE(PutBytes(path_, before));
     }
   }
 }
