@@ -203,10 +203,13 @@ bool ShowMemoDialog(TCustomForm* ownerForm, TdcMemoDialog* dialog, bool editable
   auto window = std::make_unique<TdcMemoDlg>(nullptr);
   if (ownerForm && ownerForm->FormStyle() == fsStayOnTop) window->SetFormStyle(fsStayOnTop);
   window->dialog_ = dialog;
-  TField* field = nullptr;
   const TDataSource* source = dialog->DataSource();
-  if (source && source->DataSet() && !dialog->DataField().isEmpty()) {
-    field = source->DataSet()->FieldByName(dialog->DataField());
+  const bool bound = source && source->DataSet() && !dialog->DataField().isEmpty();
+  // Found by name on each use: the window's handlers may close and open the
+  // data set again (a re-query), which makes its fields anew.
+  const auto boundField = [source, dialog] { return source->DataSet()->FieldByName(dialog->DataField()); };
+  if (bound) {
+    TField* field = boundField();
     // A field that cannot be written opens read-only, so nothing typed is lost on OK.
     if (field->ReadOnly()) editable = false;
     window->Memo->SetText(field->AsString());
@@ -231,7 +234,8 @@ bool ShowMemoDialog(TCustomForm* ownerForm, TdcMemoDialog* dialog, bool editable
   dialog->DoCloseDialog();
   dialog->SetDialogWindow(nullptr);
   if (editable && ok) {
-    if (field) {
+    if (bound) {
+      TField* field = boundField();
       field->DataSet()->Edit();
       field->SetAsString(window->Memo->Text());
     } else {

@@ -80,9 +80,16 @@
 //     data set that stored a change or read its rows inside a savepoint that
 //     is rolled back shows the database again by these rules
 //     (SavepointRolledBack).
+// 13. Fields are made, join or leave a data set, or are freed (default fields
+//     as it opens and closes, others by their owner) only as FieldListChanges
+//     (field_list_changes.h) grows. A field found by name, or its absence, is
+//     right as long as that number stays; whoever keeps one beyond a call
+//     compares it first and finds the name again once it grew: a re-query
+//     (Close, new SQL, Open) gives new fields, in the new order and type.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
+#include "platform/data/field_list_changes.h"
 #include "platform/data/fields.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
@@ -107,6 +114,9 @@ constexpr int kFetchRows = 1000;
 // data sets and threads: a savepoint's rollback tells the data sets that
 // did either since it began (TDataSet::SavepointRolledBack).
 std::atomic<std::int64_t> changesNumbered = 0;
+
+// Counts the changes to any data set's fields (invariant 13).
+std::atomic<std::int64_t> fieldListChanges = 0;
 
 // The message of the exception being handled, for the log.
 QString CurrentFailure() {
@@ -143,6 +153,7 @@ TDataSet::~TDataSet() {
   for (TDataSource* source : std::vector<TDataSource*>(d->sources)) source->SetDataSet(nullptr);
   for (TField* field : *fields_) field->dataSet_ = nullptr;
   fields_->Clear();
+  NoteFieldListChange();
 }
 
 // ---------------------------------------------------------------------------
@@ -302,6 +313,7 @@ void TDataSet::BindFields() {
       fields_->list_.insert(fields_->list_.begin() + at++, field);
       d->defaultFieldList.push_back(field);
     }
+    NoteFieldListChange();
   }
   int calcSlot = 0;
   d->hasCalculated = false;
@@ -393,6 +405,7 @@ void TDataSet::RemoveDataSource(TDataSource* source) {
 }
 
 void TDataSet::FieldListChanged() {
+  NoteFieldListChange();
   if (Active()) DataEvent(deLayoutChange, 0);
 }
 
@@ -954,6 +967,10 @@ bool TDataSet::KeepForRollback(TStoredRow* row) {
 }
 
 std::int64_t TDataSet::LastStoredChange() { return changesNumbered; }
+
+std::int64_t FieldListChanges() { return fieldListChanges; }
+
+void NoteFieldListChange() { ++fieldListChanges; }
 
 void TDataSet::ForgetTransaction() {
   d->store.ForgetKept();

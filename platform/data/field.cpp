@@ -5,6 +5,7 @@
 
 #include "platform/data/data_set.h"
 #include "platform/data/database_error.h"
+#include "platform/data/field_list_changes.h"
 #include "platform/data/fields.h"
 #include "platform/data/record_store.h"
 #include "platform/data/sql_values.h"
@@ -40,6 +41,8 @@ TField::~TField() {
     dataSet->fields_->Remove(this);
     dataSet_ = nullptr;
     dataSet->FieldListChanged();
+  } else {
+    NoteFieldListChange();  // freed once its data set let go of it, as Close frees default fields
   }
 }
 

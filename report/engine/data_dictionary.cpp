@@ -2,6 +2,7 @@
 
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
+#include "platform/data/field_list_changes.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_save.h"
 #include "platform/rtl/stream.h"
@@ -115,7 +116,15 @@ const QString* TbrDataDictionary::VariableText(const QString& name) const {
   return nullptr;
 }
 
+void TbrDataDictionary::ForgetFieldsOfChangedDataSets() {
+  const std::int64_t changes = FieldListChanges();
+  if (changes == fieldsFoundAt_) return;
+  fields_.clear();
+  fieldsFoundAt_ = changes;
+}
+
 TField* TbrDataDictionary::ResolveField(const QString& reference) {
+  ForgetFieldsOfChangedDataSets();
   TDataSet* start = CurrentBandDataSet();
   const QPair<TDataSet*, QString> key{start, reference};
   const auto cached = fields_.constFind(key);

@@ -2,7 +2,9 @@
 // its own variables (expression texts or field references, evaluated on use)
 // and the fields of the data sets, a plain name meaning a field of the data
 // set of the band being printed, a data set or field named by its alias
-// meaning the one behind it. Resolved fields are cached for one build.
+// meaning the one behind it. Resolved fields are cached for one build, and
+// found again by name once any data set's fields changed: a data set closed
+// and opened on a new query while the report prints has new fields.
 #pragma once
 
 #include "platform/rtl/variant.h"
@@ -10,6 +12,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <cstdint>
 
 class TDataSet;
 class TField;
@@ -74,6 +77,8 @@ public:
   }
 
 private:
+  // Empties the field cache when fields were made or freed since it was filled.
+  void ForgetFieldsOfChangedDataSets();
   TField* ResolveField(const QString& reference);
   // FieldOf for a name whose variable text (null for none) is known.
   TField* FieldOf(const QString& name, const QString* variableText);
@@ -83,6 +88,7 @@ private:
 
   TbrDictionarySection& section_;
   QHash<QPair<TDataSet*, QString>, TField*> fields_;
+  std::int64_t fieldsFoundAt_ = -1;  // FieldListChanges() while fields_ was filled
   QHash<QString, Variant> assigned_;  // upper-case name -> value
 };
 

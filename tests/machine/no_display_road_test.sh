@@ -12,6 +12,26 @@ road=$1
 program=$2
 work=$(mktemp -d)
 status=0
+# Whatever is left of the road, the port holder and the test's folder go
+# however the test ends, an early failure or a signal too: ctest would
+# otherwise wait on them.
+road_pid=""
+holder_pid=""
+end_test() {
+  if [ -n "$road_pid" ] && kill -0 "$road_pid" 2>/dev/null; then
+    for pid in $(road_processes); do
+      [ "$pid" = "$road_pid" ] || kill "$pid" 2>/dev/null
+    done
+    wait "$road_pid"
+  fi
+  if [ -n "$holder_pid" ]; then
+    kill "$holder_pid" 2>/dev/null
+    wait "$holder_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap end_test EXIT
+trap 'exit 1' INT TERM HUP
 # What the test could not check: it then reports itself skipped (exit 77)
 # with this reason once the rest has passed.
 unchecked=""
@@ -217,15 +237,6 @@ works_on_the_copy() {
 
 served && keeps_a_runtime_folder_of_its_own && admits_its_user_alone && stops_on_term && works_on_the_copy
 
-# Whatever is left of the road after a failure.
-if kill -0 "$road_pid" 2>/dev/null; then
-  for pid in $(road_processes); do
-    [ "$pid" = "$road_pid" ] || kill "$pid" 2>/dev/null
-  done
-  wait "$road_pid"
-fi
-kill "$holder_pid"
-rm -rf "$work"
 [ "$status" -eq 0 ] || exit "$status"
 if [ -n "$unchecked" ]; then
   echo "no_display_road: served on 127.0.0.1:$port alone, stopped by TERM"

@@ -1,5 +1,6 @@
 #include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
+#include "platform/data/field.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/stream.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphic.h"
 #include "platform/ui/graphics/graphics_objects.h"
+#include "xmlreport/common/resources.h"
 #include "xmlreport/data/db_data_set.h"
 #include "xmlreport/data/styles.h"
 #include "xmlreport/objects/bands.h"
@@ -54,6 +56,8 @@ protected:
   TADOConnection connection;
   TADOQuery query;
   TxrDBDataSet sqlData{nullptr};
+  TADOQuery detailQuery;
+  TxrDBDataSet detailData{nullptr};
 
   // A sub-report in the band at that place, its page a list of the data's names.
   TxrSubreport* AddSubreport(TxrBand* band, double left, double top, TxrDataSet* lines, const QString& text) {
@@ -281,6 +285,47 @@ TEST_F(XmlReportEngine, MemoAndPictureObjectsPrintTheBlobsOfASqliteQuery) {
   const TGraphic* graphic = static_cast<const TxrPictureView*>(printed)->Picture()->Graphic();
   ASSERT_NE(graphic, nullptr);
   EXPECT_EQ(graphic->Width(), 3);
+}
+
+// The detail's query closed and opened on new SQL for each master record,
+// from the detail's OnFirst: expressions and a memo bound to the field read
+// the new query's fields by name, also when they come in another order and
+// of another type; a field the new query lacks is an unknown name.
+TEST_F(XmlReportEngine, ADetailQueryOpenedAgainOnNewSqlPrintsItsNewFields) {
+  TxrDBDataSet& masters = SqliteData("M",
+                                      "create table m (id integer primary key, name text);"
+                                      "create table d (mid integer, t text, n integer);"
+                                      "insert into m values (1, '甲'), (2, '乙'), (3, '丙');"
+                                      "insert into d values (1, 'a1', 11), (1, 'a2', 12), (2, 'b1', 21), (3, 'c1', 31)",
+                                      "select * from m order by id");
+  detailQuery.SetConnection(&connection);
+  detailQuery.SQL()->SetText("select * from d where mid = 0");
+  detailData.SetName("D");
+  detailData.SetDataSet(&detailQuery);
+  report.DataSets().Add()->SetDataSet(&detailData);
+  QString secondMaster = "select n as t, mid from d where mid = 2";
+  detailData.OnFirst = [this, &secondMaster](TObject*) {
+    const int master = query.FieldByName("id")->AsInteger();
+    detailQuery.Close();
+    detailQuery.SQL()->SetText(master == 2 ? secondMaster
+                                           : QStringLiteral("select * from d where mid = %1 order by t").arg(master));
+    detailQuery.Open();
+  };
+  AddMemo(AddBand<TxrMasterData>(0, 20, &masters), "M[M.\"name\"]");
+  TxrBand* lines = AddBand<TxrDetailData>(30, 20, &detailData);
+  AddMemo(lines, "D[D.\"t\"]");
+  TxrMemoView* bound = AddMemo(lines, QString(), 400, 100);
+  bound->SetDataSet(&detailData);
+  bound->DataField = "t";
+  Run();
+  EXPECT_EQ(Prepared(), QStringList({"1:MasterData@0 M甲", "1:DetailData@20 Da1|a1", "1:DetailData@40 Da2|a2",
+                                     "1:MasterData@60 M乙", "1:DetailData@80 D21|21", "1:MasterData@100 M丙",
+                                     "1:DetailData@120 Dc1|c1"}));
+
+  secondMaster = "select mid, n from d where mid = 2";
+  EXPECT_FALSE(Prepare());
+  EXPECT_TRUE(report.ErrorList().Text().contains(GetReportResources().Get("dbFldNotFound") + " t"))
+      << report.ErrorList().Text().toStdString();
 }
 
 // Column headers stand over every column of a page, not only the first.

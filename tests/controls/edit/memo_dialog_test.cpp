@@ -1,7 +1,8 @@
 // The memo dialog: editing the component's Lines or a memo column of the
 // file, OK disabled until the text changes (F2 and Ctrl+Enter close with OK
 // all the same), the changes warning when a modified text is cancelled, a
-// view-only window, the requested size, and a field name that names nothing.
+// view-only window, the requested size, a field name that names nothing,
+// and a data set queried again while the window is open.
 #include "controls/edit/memo_dialog.h"
 #include "platform/data/database_error.h"
 #include "platform/data/field.h"
@@ -86,6 +87,28 @@ TEST_F(MemoDialogTest, ABoundDialogWritesTheFieldInEditModeWithoutPosting) {
   }));
   EXPECT_EQ(query_.State(), dsEdit);
   EXPECT_EQ(Stored(QStringLiteral("bz")), QStringLiteral("first line"));
+  query_.Post();
+  EXPECT_EQ(Stored(QStringLiteral("bz")), QStringLiteral("new"));
+}
+
+// A handler of the open window (a user button, OnCloseDialog) may query the
+// data set again: OK writes the field the data set has then.
+TEST_F(MemoDialogTest, OKWritesTheFieldOfADataSetQueriedAgainMeanwhile) {
+  dialog_->SetDataSource(&source_);
+  dialog_->SetDataField(QStringLiteral("bz"));
+  dialog_->UserButton1Caption = QStringLiteral("重新查询");
+  dialog_->OnUserButton1Click = [this](TdcMemoDlg*, TMemo*) {
+    query_.Close();
+    query_.SQL()->SetText(QStringLiteral("select bz, ygbm from ygda"));
+    query_.Open();
+  };
+  EXPECT_TRUE(Execute([](TdcMemoDlg* window) {
+    window->UserButton1->Click();
+    window->Memo->SelectAll();
+    Type(window, QStringLiteral("new"));
+    window->OKBtn->Click();
+  }));
+  ASSERT_EQ(query_.State(), dsEdit);
   query_.Post();
   EXPECT_EQ(Stored(QStringLiteral("bz")), QStringLiteral("new"));
 }
