@@ -65,8 +65,14 @@ public:
           state_.opening = true;
           break;
         case RtfToken::GroupEnd: GroupEnd(); break;
-        case RtfToken::ControlWord: ControlWord(token); break;
-        case RtfToken::ControlSymbol: ControlSymbol(token.symbol); break;
+        case RtfToken::ControlWord:
+          breaks_.Word();
+          ControlWord(token);
+          break;
+        case RtfToken::ControlSymbol:
+          breaks_.Word();
+          ControlSymbol(token.symbol);
+          break;
         case RtfToken::HexByte: Bytes(QByteArray(1, token.symbol)); break;
         case RtfToken::Text: Bytes(token.word); break;
         case RtfToken::Binary:
@@ -75,6 +81,7 @@ public:
       if (!keepsOpening) state_.opening = false;
     }
     Flush();
+    if (breaks_.EndsInOpenedSection()) EndParagraph();
     // A table's row the input cuts short ends a paragraph as the rich edit's does.
     if (!place_.rowEnded && inTable_) EnterCell();
     EndTable();
@@ -90,6 +97,10 @@ private:
     // The group is a picture or object that the rich edit shows as one
     // character where the group ends.
     bool embedded = false;
+    // A paragraph number's group ("\pn"): its text is not shown, but the
+    // rich edit still takes its "\pard", which leaves a table.
+    bool numbering = false;
+    int columns = 1;  // the section's ("\colsN")
   };
 
   void GroupEnd() {
@@ -100,9 +111,10 @@ private:
     if (embedded) Text(QString(QChar::ObjectReplacementCharacter));
   }
 
+  // Control characters other than the tab are no text to the rich edit.
   void Flush() {
     if (bytes_.isEmpty()) return;
-    out_ += GbkDecode(bytes_);
+    out_ += GbkDecode(bytes_).removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
     bytes_.clear();
   }
 
@@ -151,8 +163,10 @@ private:
   }
 
   // "\sect", "\page", "\column" (rtf_breaks.h)
-  void Break() {
-    if (!state_.hidden && breaks_.EndsParagraph()) EndParagraph();
+  void Break(const QByteArray& word) {
+    if (state_.hidden) return;
+    if (breaks_.EndsParagraph()) EndParagraph();
+    breaks_.BreakRead(word, state_.columns);
   }
 
   void EnterCell() {
@@ -176,14 +190,16 @@ private:
   }
 
   // The row's last cell, when no "\cell" ended it, ends its line too.
-  void EndRow() {
+  // False when no row was open: a "\row" then ends no paragraph either.
+  bool EndRow() {
     Flush();
-    if (!table_ || !place_.rowEntered) return;
+    if (!table_ || !place_.rowEntered) return false;
     if (cellOpen_ && !lineApart_) out_ += QStringLiteral("\r\n");
     table_->rows.push_back({out_.size(), table_->rowCells});
     table_->rowCells = 0;
     cellOpen_ = lineApart_ = false;
     place_.EndRow();
+    return true;
   }
 
   // The rows shorter than the table's widest get the lines of the empty
@@ -240,8 +256,7 @@ private:
     } else if (word == "pard") {
       inTable_ = false;
     } else if (word == "row") {
-      EndRow();
-      breaks_.ParagraphEnded();
+      if (EndRow()) breaks_.ParagraphEnded();
     } else if (word == "trowd") {
       definedCells_ = 0;
     } else if (word == "cellx") {
@@ -265,8 +280,13 @@ private:
 
   void ControlWord(const RtfToken& token) {
     const QByteArray& word = token.word;
+    const bool starred = std::exchange(state_.starred, false);
+    if (state_.numbering && RtfSkipsGroup(word, starred, state_.opening)) state_.numbering = false;
     // Of the starred destinations only a picture's frame holds what the rich edit shows.
-    if (std::exchange(state_.starred, false) && word != "shppict") state_.hidden = true;
+    if (starred && word != "shppict") {
+      state_.numbering = state_.numbering || (word == "pn" && !state_.hidden);
+      state_.hidden = true;
+    }
     if (word == "pict" || word == "object") {
       // One that opens its group in shown text is shown; what it holds is not.
       if (!state_.hidden) state_.embedded = state_.opening;
@@ -278,12 +298,16 @@ private:
     } else if (word == "uc" && token.hasParameter) {
       state_.unicodeSkip = qMax(0, token.parameter);
     } else if (IsHiddenDestination(word)) {
+      state_.numbering = state_.numbering || (word == "pn" && !state_.hidden);
       state_.hidden = true;
     } else if (!state_.hidden && TableWord(token)) {
+    } else if (state_.numbering && word == "pard") {
+      inTable_ = false;
     } else if (word == "par") {
       ParagraphMark();
     } else if (RtfBreaks::IsBreak(word)) {
-      Break();
+      Break(word);
+    } else if (!state_.hidden && RtfBreaks::ColumnsWord(token, state_.columns)) {
     } else if (const char16_t symbol = RtfSymbolCharacter(word)) {
       Text(AsTheRichEditsText(symbol));
     }

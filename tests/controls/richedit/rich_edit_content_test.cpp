@@ -222,6 +222,55 @@ TEST(RichEditContent, BreaksGiveTheParagraphsWordProcessorsShow) {
       {"{\\rtf1 A\\par\\tab\\sect B\\par}", {"A", "\t", "B"}},
       {"{\\rtf1 A\\par\\sect}", {"A"}},
       {"{\\rtf1 A\\sect}", {"A"}},
+      // A stray "\\row" ends no paragraph: the break after it does.
+      {"{\\rtf1 A\\row\\page B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\row\\column B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\par " + table + "\\row\\sect B\\par}", {"A", "a", "B"}},
+      // In a section of two columns a column break is a paragraph's end, to
+      // "\\sectd" or the group's end.
+      {"{\\rtf1\\sectd\\cols2 x\\par y\\par \\column\\sect\\sectd\\sbknone z\\par}", {"x", "y", "z"}},
+      {"{\\rtf1\\cols2 x\\par y\\column\\sect z\\par}", {"x", "y", "z"}},
+      {"{\\rtf1\\cols2 x\\par\\column\\column z\\par}", {"x", "z"}},
+      {"{\\rtf1\\cols2 x\\par\\sect\\column\\column z\\par}", {"x", "", "z"}},
+      {"{\\rtf1\\cols2 x\\par\\sectd y\\par\\column\\column z\\par}", {"x", "y", "", "z"}},
+      {"{\\rtf1{\\cols2} x\\par\\column\\column z\\par}", {" x", "", "z"}},
+      {"{\\rtf1\\cols2 A\\par" + table + "\\par \\column\\sect\\sectd B\\par}", {"A", "a", "", "B"}},
+      // A section that a word opens and the document ends in shows its empty paragraph.
+      {"{\\rtf1 A\\par\\sect\\sectd}", {"A", ""}},
+      {"{\\rtf1 A\\sect\\sectd\\sbknone}", {"A", ""}},
+      {"{\\rtf1 A\\par\\sect{\\*\\bkmkstart m}}", {"A", ""}},
+      {"{\\rtf1 A\\par\\sect{}}", {"A"}},
+      {"{\\rtf1 A\\par\\sect\\sectd\\par}", {"A", ""}},
+      {"{\\rtf1 A\\par\\sect\\sectd\\sect}", {"A", ""}},
+      {"{\\rtf1 A\\par\\sect\\sectd\\page}", {"A", ""}},
+      {"{\\rtf1 A\\par\\page\\sect\\sectd}", {"A", "", ""}},
+      {"{\\rtf1 A\\sect\\sectd\\sect\\sectd}", {"A", "", ""}},
+      {"{\\rtf1 A\\par\\sect\\sectd B}", {"A", "B"}},
+      {"{\\rtf1 A\\par" + table + "\\sect\\sectd}", {"A", "a", ""}},
+  };
+  for (const auto& shape : shapes)
+    EXPECT_EQ(ShownParagraphs(ExpectTheRichEditsText(shape.rtf)), shape.paragraphs) << shape.rtf.constData();
+}
+
+// Where the word processor's reading differs and the rich edit's model is
+// followed (docs/richedit.md says why), the word processor's paragraphs in
+// each row's comment.
+TEST(RichEditContent, BreaksWhereTheRichEditsModelIsFollowed) {
+  const QByteArray picture = "{\\pict\\wmetafile8\\picwgoal300\\pichgoal300 00}";
+  const struct {
+    QByteArray rtf;
+    QStringList paragraphs;
+  } shapes[] = {
+      {"{\\rtf1 A\\row\\sect B\\par}", {"A", "B"}},  // A, "", B
+      {"{\\rtf1 A\\par\\sect\\page\\page B\\par}", {"A", "", "", "B"}},  // A, "", B
+      {"{\\rtf1 A\\sect\\column\\par B\\par}", {"A", "", "", "B"}},  // A, "", B
+      {"{\\rtf1\\cols2 A\\column\\par B\\par}", {"A", "", "B"}},  // A, B
+      {"{\\rtf1\\cols2 A\\page\\column B\\par}", {"A", "", "B"}},  // A, B
+      {"{\\rtf1\\sbknone A\\par\\column B\\par}", {"A", "B"}},  // A, "", B
+      {"{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard\\sect\\trowd\\cellx1000\\intbl b\\cell\\row\\pard y\\par}",
+       {"a", "b", "y"}},  // a, "", b, y (two tables)
+      {"{\\rtf1 x\\par " + picture + "\\page y\\par}", {"x", "\uFFFC", "y"}},  // x, y (the picture in y's paragraph)
+      {"{\\rtf1 x\\par\\line\\page y\\par}", {"x", "", "", "y"}},  // x, "", y
   };
   for (const auto& shape : shapes)
     EXPECT_EQ(ShownParagraphs(ExpectTheRichEditsText(shape.rtf)), shape.paragraphs) << shape.rtf.constData();
@@ -240,6 +289,18 @@ TEST(RichEditContent, AWordProcessorsBreaksGiveItsParagraphs) {
                          "Before the table", "a1", "b1", "", "After the table", "Last"}));
 }
 
+// A document the word processor saved with two-column sections, one ending
+// in an empty paragraph that starts a column, one holding a table with a
+// column break before its end ("\\par \\column\\sect"), and a section at its
+// end ("\\sect\\sectd" last): its paragraphs are those it shows.
+TEST(RichEditContent, AWordProcessorsColumnsAndLastSectionGiveItsParagraphs) {
+  const QByteArray document = Fixture("word_processor_columns.rtf");
+  ASSERT_FALSE(document.isEmpty());
+  EXPECT_EQ(ShownParagraphs(ExpectTheRichEditsText(document)),
+            QStringList({"Before the columns", "Left one", "Left two", "", "Under the columns", "a1", "b1", "",
+                         "After the table", "Last left", "Last right", ""}));
+}
+
 // Words that stand for characters, and groups whose text the rich edit does
 // not show, give the memo the rich edit's text.
 TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
@@ -250,6 +311,14 @@ TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
       {"{\\rtf1 a{\\footnote\\pard b\\par}c}", u"ac"},
       {"{\\rtf1\\pard{\\*\\pn\\pnlvlblt x{\\pntxtb\\'b7}}a\\par}", u"a\r\n"},
       {"{\\rtf1\\pard{\\pn\\pnlvlbody x}a\\par}", u"a\r\n"},
+      // A paragraph number's "\\pard" leaves the table, also where no group
+      // ends the number, but not in a group the rich edit skips.
+      {"{\\rtf1 A\\par\\intbl \\pn\\pard}", u"A\r\n"},
+      {"{\\rtf1 A\\par\\intbl{\\*\\pn\\pard}}", u"A\r\n"},
+      {"{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\intbl{\\pn\\pard} b\\par}", u"a\r\n b\r\n"},
+      {"{\\rtf1 A\\par\\intbl{\\pn{\\pntxtb\\pard}}}", u"A\r\n\r\n"},
+      // Control bytes other than the tab are no text.
+      {"{\\rtf1 A\\'0dB\\'01C\\'09D\\'00\\'d6\\'d0}", u"ABC\tD\u4E2D"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExpectTheRichEditsText(c.rtf), QString::fromUtf16(c.text)) << c.rtf.constData();
 }
