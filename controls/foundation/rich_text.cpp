@@ -307,9 +307,10 @@ private:
       ParagraphMark();
     } else if (RtfBreaks::IsBreak(word)) {
       Break(word);
-    } else if (!state_.hidden && RtfBreaks::ColumnsWord(token, state_.columns)) {
     } else if (const char16_t symbol = RtfSymbolCharacter(word)) {
       Text(AsTheRichEditsText(symbol));
+    } else if (!state_.hidden) {
+      RtfBreaks::ColumnsWord(token, state_.columns);
     }
   }
 

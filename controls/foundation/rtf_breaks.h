@@ -34,8 +34,9 @@ struct RtfBreaks {
 
   // "\colsN" and "\sectd" set the columns of the section; false for other words.
   static bool ColumnsWord(const RtfToken& token, int& columns) {
-    if (token.word == "cols") columns = token.parameter;
-    else if (token.word == "sectd") columns = 1;
+    static constexpr QByteArrayView kColumns = "cols", kSectionDefaults = "sectd";
+    if (token.word == kColumns) columns = token.parameter;
+    else if (token.word == kSectionDefaults) columns = 1;
     else return false;
     return true;
   }

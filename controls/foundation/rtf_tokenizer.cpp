@@ -141,8 +141,8 @@ bool RtfSkipsGroup(QByteArrayView word, bool starred, bool opensGroup) {
       "pntxta", "pntxtb", "filetbl", "revtbl", "nonshppict", "objdata", "objclass", "footnote",
       "nonesttables"};
   if (std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped)) return true;
-  const bool knownStarred = word == "fldinst" || word == "pn" || word == "shppict" || word == "listtable" ||
-                            word == "listoverridetable";
-  if (starred && !knownStarred) return true;
+  if (starred)  // of the starred ones only those the reader knows (no picture or object among them)
+    return !(word == "fldinst" || word == "pn" || word == "shppict" || word == "listtable" ||
+             word == "listoverridetable");
   return (word == "pict" || word == "object") && !opensGroup;
 }

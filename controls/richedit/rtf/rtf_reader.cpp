@@ -475,11 +475,10 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
     FlushText();  // text before the break is its paragraph's
     if (breaks_.EndsParagraph()) BreakParagraph();
     breaks_.BreakRead(word, state_.columns);
-  } else if (RtfBreaks::ColumnsWord(token, state_.columns)) {
   } else if (const char16_t symbol = RtfSymbolCharacter(word)) {
     Text(QString(QChar(symbol)));
-  } else if (!CharacterWord(token)) {
-    ParagraphWord(token);
+  } else if (!CharacterWord(token) && !ParagraphWord(token)) {
+    RtfBreaks::ColumnsWord(token, state_.columns);
   }
 }
 
