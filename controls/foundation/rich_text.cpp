@@ -280,13 +280,10 @@ private:
 
   void ControlWord(const RtfToken& token) {
     const QByteArray& word = token.word;
-    const bool starred = std::exchange(state_.starred, false);
+    const bool starred = std::exchange(state_.starred, false), shown = !state_.hidden;
     if (state_.numbering && RtfSkipsGroup(word, starred, state_.opening)) state_.numbering = false;
     // Of the starred destinations only a picture's frame holds what the rich edit shows.
-    if (starred && word != "shppict") {
-      state_.numbering = state_.numbering || (word == "pn" && !state_.hidden);
-      state_.hidden = true;
-    }
+    if (starred && word != "shppict") state_.hidden = true;
     if (word == "pict" || word == "object") {
       // One that opens its group in shown text is shown; what it holds is not.
       if (!state_.hidden) state_.embedded = state_.opening;
@@ -298,7 +295,7 @@ private:
     } else if (word == "uc" && token.hasParameter) {
       state_.unicodeSkip = qMax(0, token.parameter);
     } else if (IsHiddenDestination(word)) {
-      state_.numbering = state_.numbering || (word == "pn" && !state_.hidden);
+      if (word == "pn" && shown) state_.numbering = true;
       state_.hidden = true;
     } else if (!state_.hidden && TableWord(token)) {
     } else if (state_.numbering && word == "pard") {

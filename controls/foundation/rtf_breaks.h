@@ -32,13 +32,11 @@ struct RtfBreaks {
 
   static bool IsBreak(QByteArrayView word) { return word == "sect" || word == "page" || word == "column"; }
 
-  // "\colsN" and "\sectd" set the columns of the section; false for other words.
-  static bool ColumnsWord(const RtfToken& token, int& columns) {
+  // "\colsN" and "\sectd" set the columns of the section.
+  static void ColumnsWord(const RtfToken& token, int& columns) {
     static constexpr QByteArrayView kColumns = "cols", kSectionDefaults = "sectd";
     if (token.word == kColumns) columns = token.parameter;
     else if (token.word == kSectionDefaults) columns = 1;
-    else return false;
-    return true;
   }
 
   // Any control word or symbol, before it takes effect.
@@ -52,8 +50,8 @@ struct RtfBreaks {
     afterParagraphEnd = true;
     sectionOpened = false;
   }
-  // A break: whether it ends the paragraph it stands in. Once that has
-  // ended, BreakRead.
+  // A break: whether it ends the paragraph it stands in; the reader ends
+  // that paragraph, then calls BreakRead.
   bool EndsParagraph() const { return !afterParagraphEnd; }
   // A break in a section of the given columns was read.
   void BreakRead(QByteArrayView word, int columns) {

@@ -323,17 +323,19 @@ TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
   for (const auto& c : cases) EXPECT_EQ(ExpectTheRichEditsText(c.rtf), QString::fromUtf16(c.text)) << c.rtf.constData();
 }
 
-// Documents of paragraphs and tables drawn from a seeded sequence of words:
-// text, tabs, line breaks, pictures alone, in a word processor's frame and
-// as an object's result, ends of paragraphs, section, page and column
-// breaks (alone, after a "\par", two in a row, after a table; or no end
-// before a table), rows narrower than others, cells of several paragraphs.
+// Documents of paragraphs and tables drawn from a seeded sequence of words,
+// in sections of one or two columns: text, tabs, line breaks, pictures
+// alone, in a word processor's frame and as an object's result, ends of
+// paragraphs, section, page and column breaks (alone, after a "\par" or a
+// stray "\row", two in a row, after a table; or no end before a table),
+// rows narrower than others, cells of several paragraphs.
 class DocumentMaker {
 public:
   explicit DocumentMaker(unsigned seed) : random_(seed) {}
 
   QByteArray Make() {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce;}}";
+    if (Pick(2) == 0) rtf += "\\sectd\\cols2 ";
     for (int blocks = 1 + Pick(5); blocks > 0; --blocks) rtf += Pick(3) == 0 ? Table() : Paragraph();
     return rtf + "}";
   }
@@ -356,7 +358,8 @@ private:
   QByteArray Paragraph() {
     static const char* const ends[] = {"\\par ",        "\\sect ",        "\\sect\\sectd ",         "",
                                        "\\par\\sect\\sectd ", "\\par\\page ", "\\par\\column\\pard ", "\\page ",
-                                       "\\column ",     "\\par\\sect\\sect "};
+                                       "\\column ",     "\\par\\sect\\sect ", "\\par\\column\\sect\\sectd\\cols2 ",
+                                       "\\row\\sect "};
     return Inline() + ends[Pick(int(std::size(ends)))];
   }
 
