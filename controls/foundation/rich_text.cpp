@@ -1,8 +1,9 @@
 // Rich-text detection and a plain-text reader of RTF. The reader walks the
 // bytes once: groups push and pop the state (skipped destination, \uc count,
-// a picture or object that shows as one character);
-// 8-bit bytes collect until text of another kind follows and are decoded as
-// GBK, the code page of the program's stored texts. Table cells end lines as
+// a picture or object that shows as one character, the face);
+// 8-bit bytes collect until text of another kind follows and are decoded in
+// the code page the rich edit reads them in: GBK, the code page of the
+// program's stored texts, unless the face or the document names Latin-1. Table cells end lines as
 // the rich edit's cells do: its rows and cells are the rich edit's reader's
 // (rtf_table_place.h), a row shorter than the table's widest ends in the
 // lines of the empty cells the rich edit adds to it, and a nested table's
@@ -18,6 +19,9 @@
 #include "platform/data/field.h"
 #include "platform/rtl/gbk.h"
 #include "platform/rtl/string_list.h"
+
+#include <QtCore/QByteArrayView>
+#include <QtCore/QHash>
 
 #include <algorithm>
 #include <optional>
@@ -100,29 +104,49 @@ private:
     // A paragraph number's group ("\pn"): its text is not shown, but the
     // rich edit still takes its "\pard", which leaves a table.
     bool numbering = false;
+    bool fontTable = false;  // the font table's group: its faces' character sets are read
     int columns = 1;  // the section's ("\colsN")
+    int font = -1;  // "\fN"; -1 the document's default face
   };
 
   void GroupEnd() {
     if (stack_.empty()) return;
-    const bool embedded = state_.embedded;
+    const bool embedded = state_.embedded, fontTable = state_.fontTable;
     state_ = stack_.back();
     stack_.pop_back();
+    if (fontTable && !state_.fontTable) tableFont_ = -1;
     if (embedded) Text(QString(QChar::ObjectReplacementCharacter));
   }
 
   // Control characters other than the tab are no text to the rich edit.
   void Flush() {
     if (bytes_.isEmpty()) return;
-    out_ += GbkDecode(bytes_).removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+    QString text = bytesLatin1_ ? QString::fromLatin1(bytes_) : GbkDecode(bytes_);
+    out_ += text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
     bytes_.clear();
   }
 
+  // Whether "\'hh" bytes are Latin-1: the face's character set says so (0
+  // or 2; 134 is GBK), or, where it says neither, "\ansicpg" names a code
+  // page other than GBK's.
+  bool Latin1Bytes() const {
+    const auto charset = fontCharsets_.constFind(state_.font < 0 ? defaultFont_ : state_.font);
+    if (charset != fontCharsets_.constEnd() && (*charset == 0 || *charset == 2 || *charset == kGbkCharset))
+      return *charset != kGbkCharset;
+    return latin1Document_;
+  }
+
   void Bytes(const QByteArray& bytes) {
+    if (state_.fontTable && bytes.contains(';')) tableFont_ = -1;  // the face's name ends
     if (state_.hidden) return;
     const qsizetype skipped = qMin<qsizetype>(pendingSkip_, bytes.size());
     pendingSkip_ -= static_cast<int>(skipped);
     const QByteArray kept = bytes.mid(skipped);
+    if (kept.isEmpty()) return;
+    if (const bool latin1 = Latin1Bytes(); latin1 != bytesLatin1_) {
+      Flush();
+      bytesLatin1_ = latin1;
+    }
     // Control bytes other than the tab are no text to the rich edit.
     const auto isText = [](char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; };
     if (std::any_of(kept.begin(), kept.end(), isText)) {
@@ -281,7 +305,9 @@ private:
   void ControlWord(const RtfToken& token) {
     const QByteArray& word = token.word;
     const bool starred = std::exchange(state_.starred, false), shown = !state_.hidden;
-    if (state_.numbering && RtfSkipsGroup(word, starred, state_.opening)) state_.numbering = false;
+    if ((state_.numbering || state_.fontTable) && RtfSkipsGroup(word, starred, state_.opening))
+      state_.numbering = state_.fontTable = false;
+    if (state_.fontTable) FontTableWord(token);
     // Of the starred destinations only a picture's frame holds what the rich edit shows.
     if (starred && word != "shppict") state_.hidden = true;
     if (word == "pict" || word == "object") {
@@ -296,6 +322,7 @@ private:
       state_.unicodeSkip = qMax(0, token.parameter);
     } else if (IsHiddenDestination(word)) {
       if (word == "pn" && shown) state_.numbering = true;
+      if (word == "fonttbl" && shown && !starred) state_.fontTable = true;
       state_.hidden = true;
     } else if (!state_.hidden && TableWord(token)) {
     } else if (state_.numbering && word == "pard") {
@@ -308,14 +335,45 @@ private:
       Text(AsTheRichEditsText(symbol));
     } else if (!state_.hidden) {
       RtfBreaks::ColumnsWord(token, state_.columns);
+      CodePageWord(token);
     }
   }
+
+  // "\fN" in the font table starts naming a face, "\fcharsetN" gives its
+  // character set.
+  void FontTableWord(const RtfToken& token) {
+    if (token.word == "f") {
+      const bool room = fontCharsets_.size() < kMaxRtfFonts || fontCharsets_.contains(token.parameter);
+      tableFont_ = room ? token.parameter : -1;
+      if (room) fontCharsets_[tableFont_] = -1;
+    } else if (token.word == "fcharset" && tableFont_ >= 0) {
+      fontCharsets_[tableFont_] = token.parameter;
+    }
+  }
+
+  // The words that decide the code page of the bytes: the face ("\fN" of
+  // one the font table names; "\plain" the default), the default face
+  // ("\deffN") and the document's code page ("\ansicpgN").
+  void CodePageWord(const RtfToken& token) {
+    static constexpr QByteArrayView kFace = "f", kPlain = "plain", kDefaultFace = "deff", kCodePage = "ansicpg";
+    if (token.word == kFace && fontCharsets_.contains(token.parameter)) state_.font = token.parameter;
+    else if (token.word == kPlain) state_.font = -1;
+    else if (token.word == kDefaultFace) defaultFont_ = token.parameter;
+    else if (token.word == kCodePage) latin1Document_ = token.parameter != kGbkCodePage;
+  }
+
+  static constexpr int kGbkCharset = 134, kGbkCodePage = 936;
 
   RtfTokenizer tokens_;
   State state_;
   std::vector<State> stack_;
   QString out_;
   QByteArray bytes_;
+  bool bytesLatin1_ = false;  // the code page bytes_ are in
+  QHash<int, int> fontCharsets_;  // the font table's faces and their "\fcharset", -1 none
+  int tableFont_ = -1;  // the face the font table is naming
+  int defaultFont_ = 0;  // "\deffN"
+  bool latin1Document_ = false;  // "\ansicpg" names a code page other than GBK's
   int pendingSkip_ = 0;
   bool inTable_ = false;  // "\intbl" since the last "\pard"
   RtfTablePlace place_;

@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int kMaxFonts = 4096;
 constexpr int kMaxColours = 1024;
 constexpr int kMaxTabStops = 64;
 constexpr int kMaxPictureTwips = 31680;  // 22 inches
@@ -649,7 +648,7 @@ void RtfDocumentReader::TableWord(const RtfToken& token) {
   if (state_.destination == Destination::FontTable) {
     if (word == "f") {
       FinishFontName();
-      tableFont_ = fonts_.size() < kMaxFonts || fonts_.contains(token.parameter) ? token.parameter : -1;
+      tableFont_ = fonts_.size() < kMaxRtfFonts || fonts_.contains(token.parameter) ? token.parameter : -1;
       if (tableFont_ >= 0) fonts_[tableFont_] = FontEntry();
     } else if (word == "fcharset" && tableFont_ >= 0) {
       fonts_[tableFont_].charset = token.parameter;

@@ -301,8 +301,9 @@ TEST(RichEditContent, AWordProcessorsColumnsAndLastSectionGiveItsParagraphs) {
                          "After the table", "Last left", "Last right", ""}));
 }
 
-// Words that stand for characters, and groups whose text the rich edit does
-// not show, give the memo the rich edit's text.
+// Words that stand for characters, groups whose text the rich edit does
+// not show, and bytes, read in the code page the rich edit reads them in,
+// give the memo the rich edit's text.
 TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
   const RtfText cases[] = {
       {"{\\rtf1 a\\emspace b\\enspace c}", u"a\u2003b\u2002c"},
@@ -319,6 +320,14 @@ TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
       {"{\\rtf1 A\\par\\intbl{\\pn{\\pntxtb\\pard}}}", u"A\r\n\r\n"},
       // Control bytes other than the tab are no text.
       {"{\\rtf1 A\\'0dB\\'01C\\'09D\\'00\\'d6\\'d0}", u"ABC\tD\u4E2D"},
+      // Bytes are in the face's code page, else the document's; a character
+      // set after the face's name is none.
+      {"{\\rtf1\\ansi\\ansicpg1252 caf\\'e9}", u"caf\u00E9"},
+      {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset134 B;}}\\f1 \\'d6\\'d0\\f0\\'e9"
+       "{\\f1\\'d6\\'d0}\\'e9\\plain\\'e9\\f7\\'e9}",
+       u"\u4E2D\u00E9\u4E2D\u00E9\u00E9\u00E9"},
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset134 A;}{\\f1\\fcharset0 B;}}\\deff1 \\'e9{\\f0\\'d6\\'d0}}", u"\u00E9\u4E2D"},
+      {"{\\rtf1{\\fonttbl{\\f0 A;\\fcharset0}{\\f1{\\*\\x\\fcharset0}B;}}\\f0\\'d6\\'d0\\f1\\'d6\\'d0}", u"\u4E2D\u4E2D"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExpectTheRichEditsText(c.rtf), QString::fromUtf16(c.text)) << c.rtf.constData();
 }
