@@ -3,12 +3,12 @@
 // a picture or object that shows as one character, the face);
 // 8-bit bytes collect until text of another kind follows and are decoded in
 // the code page the rich edit reads them in: GBK, the code page of the
-// program's stored texts, unless the face or the document names Latin-1. Table cells end lines as
-// the rich edit's cells do: its rows and cells are the rich edit's reader's
-// (rtf_table_place.h), a row shorter than the table's widest ends in the
-// lines of the empty cells the rich edit adds to it, and a nested table's
-// cells, and a row's cells past the columns a table keeps, are lines of the
-// cell that holds them.
+// program's stored texts, unless the face or the document names Latin-1.
+// Table cells end lines as the rich edit's cells do: its rows and cells are
+// the rich edit's reader's (rtf_table_place.h), a row shorter than the
+// table's widest ends in the lines of the empty cells the rich edit adds to
+// it, and a nested table's cells, and a row's cells past the columns a table
+// keeps, are lines of the cell that holds them.
 #include "controls/foundation/rich_text.h"
 
 #include "controls/foundation/field_lists.h"
@@ -143,9 +143,13 @@ private:
     pendingSkip_ -= static_cast<int>(skipped);
     const QByteArray kept = bytes.mid(skipped);
     if (kept.isEmpty()) return;
-    if (const bool latin1 = Latin1Bytes(); latin1 != bytesLatin1_) {
-      Flush();
-      bytesLatin1_ = latin1;
+    // Bytes below 0x80 read alike in both code pages: only others end the bytes of another.
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (!std::all_of(kept.begin(), kept.end(), isAscii)) {
+      if (const bool latin1 = Latin1Bytes(); latin1 != bytesLatin1_) {
+        Flush();
+        bytesLatin1_ = latin1;
+      }
     }
     // Control bytes other than the tab are no text to the rich edit.
     const auto isText = [](char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; };
