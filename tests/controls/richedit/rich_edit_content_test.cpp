@@ -222,12 +222,12 @@ TEST(RichEditContent, BreaksGiveTheParagraphsWordProcessorsShow) {
       {"{\\rtf1 A\\par\\tab\\sect B\\par}", {"A", "\t", "B"}},
       {"{\\rtf1 A\\par\\sect}", {"A"}},
       {"{\\rtf1 A\\sect}", {"A"}},
-      // A stray "\\row" ends no paragraph: the break after it does.
+      // A stray "\row" ends no paragraph: the break after it does.
       {"{\\rtf1 A\\row\\page B\\par}", {"A", "B"}},
       {"{\\rtf1 A\\row\\column B\\par}", {"A", "B"}},
       {"{\\rtf1 A\\par " + table + "\\row\\sect B\\par}", {"A", "a", "B"}},
       // In a section of two columns a column break is a paragraph's end, to
-      // "\\sectd" or the group's end.
+      // "\sectd" or the group's end.
       {"{\\rtf1\\sectd\\cols2 x\\par y\\par \\column\\sect\\sectd\\sbknone z\\par}", {"x", "y", "z"}},
       {"{\\rtf1\\cols2 x\\par y\\column\\sect z\\par}", {"x", "y", "z"}},
       {"{\\rtf1\\cols2 x\\par\\column\\column z\\par}", {"x", "z"}},
@@ -291,8 +291,8 @@ TEST(RichEditContent, AWordProcessorsBreaksGiveItsParagraphs) {
 
 // A document the word processor saved with two-column sections, one ending
 // in an empty paragraph that starts a column, one holding a table with a
-// column break before its end ("\\par \\column\\sect"), and a section at its
-// end ("\\sect\\sectd" last): its paragraphs are those it shows.
+// column break before its end ("\par \column\sect"), and a section at its
+// end ("\sect\sectd" last): its paragraphs are those it shows.
 TEST(RichEditContent, AWordProcessorsColumnsAndLastSectionGiveItsParagraphs) {
   const QByteArray document = Fixture("word_processor_columns.rtf");
   ASSERT_FALSE(document.isEmpty());
@@ -312,7 +312,7 @@ TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
       {"{\\rtf1 a{\\footnote\\pard b\\par}c}", u"ac"},
       {"{\\rtf1\\pard{\\*\\pn\\pnlvlblt x{\\pntxtb\\'b7}}a\\par}", u"a\r\n"},
       {"{\\rtf1\\pard{\\pn\\pnlvlbody x}a\\par}", u"a\r\n"},
-      // A paragraph number's "\\pard" leaves the table, also where no group
+      // A paragraph number's "\pard" leaves the table, also where no group
       // ends the number, but not in a group the rich edit skips.
       {"{\\rtf1 A\\par\\intbl \\pn\\pard}", u"A\r\n"},
       {"{\\rtf1 A\\par\\intbl{\\*\\pn\\pard}}", u"A\r\n"},

@@ -252,7 +252,7 @@ TEST(RtfWriter, WritingIsStableForOddInput) {
       "{\\rtf:\\deff\\fonttbl\\f\\~",  // and the input's end
       // Text read before a font table opens goes in before the table's fonts are named.
       "{\\rtf1{:\\deff\\fonttbl\\f\\~}}",
-      // A line separator in a font's name, which the font table reads in no "\\line".
+      // A line separator in a font's name, which the font table reads in no "\line".
       "{\\rtf1{\\fonttbl{\\f0 Ari\\u8232?al;}}\\f0 x}",
   };
   for (const QByteArray& rtf : cases) {
