@@ -32,8 +32,8 @@
 // locate) of a document of 4,000 lines of GBK text whose face changes
 // between a Chinese and a Latin-1 one within each line, and of the table
 // above, counted by callgrind (`richedit_bench memo-read` does it once).
-// Target: within 1.02x of the reader before it followed the faces' code
-// pages (Debian 12, Qt 6.4: see the report of the change).
+// Target: within 1.02x of the 291.5 M instructions the reader took before it
+// followed the faces' code pages (Debian 12, Qt 6.4).
 #include "bench_support.h"
 #include "callgrind_count.h"
 #include "controls/foundation/rich_text.h"

@@ -24,6 +24,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,16 +32,14 @@
 namespace {
 
 // Destinations whose text a rich edit does not show.
-bool IsHiddenDestination(const QByteArray& word) {
-  static const char* const hidden[] = {
+bool IsHiddenDestination(QByteArrayView word) {
+  static constexpr QByteArrayView hidden[] = {
       "fonttbl", "colortbl", "stylesheet", "info", "listtable",
       "listoverridetable", "rsidtbl", "generator", "themedata", "colorschememapping",
       "datastore", "latentstyles", "xmlnstbl", "header", "headerl", "headerr", "headerf",
       "footer", "footerl", "footerr", "footerf", "fldinst", "pntext", "pntxta", "pntxtb",
       "filetbl", "revtbl", "mmathPr", "nonesttables", "nonshppict", "listtext", "footnote", "pn"};
-  for (const char* name : hidden)
-    if (word == name) return true;
-  return false;
+  return std::find(std::begin(hidden), std::end(hidden), word) != std::end(hidden);
 }
 
 // A character as the rich edit's text gives it: line and paragraph
@@ -77,7 +76,7 @@ public:
           breaks_.Word();
           ControlSymbol(token.symbol);
           break;
-        case RtfToken::HexByte: Bytes(QByteArray(1, token.symbol)); break;
+        case RtfToken::HexByte: Bytes(QByteArrayView(&token.symbol, 1)); break;
         case RtfToken::Text: Bytes(token.word); break;
         case RtfToken::Binary:
         case RtfToken::End: break;
@@ -112,8 +111,10 @@ private:
   void GroupEnd() {
     if (stack_.empty()) return;
     const bool embedded = state_.embedded, fontTable = state_.fontTable;
+    const int font = state_.font;
     state_ = stack_.back();
     stack_.pop_back();
+    if (state_.font != font) FaceChanged();
     if (fontTable && !state_.fontTable) tableFont_ = -1;
     if (embedded) Text(QString(QChar::ObjectReplacementCharacter));
   }
@@ -126,22 +127,32 @@ private:
     bytes_.clear();
   }
 
-  // Whether "\'hh" bytes are Latin-1: the face's character set says so (0
-  // or 2; 134 is GBK), or, where it says neither, "\ansicpg" names a code
-  // page other than GBK's.
-  bool Latin1Bytes() const {
+  // Whether "\'hh" bytes are Latin-1, resolved once for each change of
+  // what decides it rather than for each byte.
+  bool Latin1Bytes() {
+    if (!latin1Bytes_) latin1Bytes_ = FaceIsLatin1();
+    return *latin1Bytes_;
+  }
+
+  // The face, the default face, a face's character set or the document's
+  // code page changed.
+  void FaceChanged() { latin1Bytes_.reset(); }
+
+  // Whether the face's character set says Latin-1 (0 or 2; 134 is GBK), or,
+  // where it says neither, "\ansicpg" names a code page other than GBK's.
+  bool FaceIsLatin1() const {
     const auto charset = fontCharsets_.constFind(state_.font < 0 ? defaultFont_ : state_.font);
     if (charset != fontCharsets_.constEnd() && (*charset == 0 || *charset == 2 || *charset == kGbkCharset))
       return *charset != kGbkCharset;
     return latin1Document_;
   }
 
-  void Bytes(const QByteArray& bytes) {
+  void Bytes(QByteArrayView bytes) {
     if (state_.fontTable && bytes.contains(';')) tableFont_ = -1;  // the face's name ends
     if (state_.hidden) return;
     const qsizetype skipped = qMin<qsizetype>(pendingSkip_, bytes.size());
     pendingSkip_ -= static_cast<int>(skipped);
-    const QByteArray kept = bytes.mid(skipped);
+    const QByteArrayView kept = bytes.sliced(skipped);
     if (kept.isEmpty()) return;
     // Bytes below 0x80 read alike in both code pages: only others end the bytes of another.
     const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
@@ -191,7 +202,7 @@ private:
   }
 
   // "\sect", "\page", "\column" (rtf_breaks.h)
-  void Break(const QByteArray& word) {
+  void Break(QByteArrayView word) {
     if (state_.hidden) return;
     if (breaks_.EndsParagraph()) EndParagraph();
     breaks_.BreakRead(word, state_.columns);
@@ -258,7 +269,7 @@ private:
   // that shares its table cell with the one before and holds nothing: that
   // one's line has ended already (the rich edit starts a paragraph for the
   // next text, or ends the cell).
-  void CellEnd(const QByteArray& word) {
+  void CellEnd(QByteArrayView word) {
     if (word == "cell") {
       if (!inTable_) paragraphOpen_ = false;  // the paragraph's text is the cell's, as the rich edit reads it
       inTable_ = true;
@@ -276,7 +287,7 @@ private:
 
   // Words that place the text in a table and start its rows; false for others.
   bool TableWord(const RtfToken& token) {
-    const QByteArray& word = token.word;
+    const QByteArrayView word = token.word;
     if (word == "cell" || word == "nestcell" || word == "nestrow") {
       CellEnd(word);
     } else if (word == "intbl" || (word == "itap" && token.parameter > 0)) {
@@ -297,7 +308,7 @@ private:
 
   void ControlSymbol(char c) {
     switch (c) {
-      case '\\': case '{': case '}': Bytes(QByteArray(1, c)); break;
+      case '\\': case '{': case '}': Bytes(QByteArrayView(&c, 1)); break;
       case '~': Text(AsTheRichEditsText(QChar::Nbsp)); break;
       case '_': Text(QStringLiteral("-")); break;
       case '*': state_.starred = true; break;
@@ -307,7 +318,7 @@ private:
   }
 
   void ControlWord(const RtfToken& token) {
-    const QByteArray& word = token.word;
+    const QByteArrayView word = token.word;
     const bool starred = std::exchange(state_.starred, false), shown = !state_.hidden;
     if ((state_.numbering || state_.fontTable) && RtfSkipsGroup(word, starred, state_.opening))
       state_.numbering = state_.fontTable = false;
@@ -346,13 +357,16 @@ private:
   // "\fN" in the font table starts naming a face, "\fcharsetN" gives its
   // character set.
   void FontTableWord(const RtfToken& token) {
-    if (token.word == "f") {
+    if (token.word == QByteArrayView("f")) {
       const bool room = fontCharsets_.size() < kMaxRtfFonts || fontCharsets_.contains(token.parameter);
       tableFont_ = room ? token.parameter : -1;
       if (room) fontCharsets_[tableFont_] = -1;
-    } else if (token.word == "fcharset" && tableFont_ >= 0) {
+    } else if (token.word == QByteArrayView("fcharset") && tableFont_ >= 0) {
       fontCharsets_[tableFont_] = token.parameter;
+    } else {
+      return;
     }
+    FaceChanged();
   }
 
   // The words that decide the code page of the bytes: the face ("\fN" of
@@ -364,6 +378,8 @@ private:
     else if (token.word == kPlain) state_.font = -1;
     else if (token.word == kDefaultFace) defaultFont_ = token.parameter;
     else if (token.word == kCodePage) latin1Document_ = token.parameter != kGbkCodePage;
+    else return;
+    FaceChanged();
   }
 
   static constexpr int kGbkCharset = 134, kGbkCodePage = 936;
@@ -378,6 +394,7 @@ private:
   int tableFont_ = -1;  // the face the font table is naming
   int defaultFont_ = 0;  // "\deffN"
   bool latin1Document_ = false;  // "\ansicpg" names a code page other than GBK's
+  std::optional<bool> latin1Bytes_;  // Latin1Bytes() until FaceChanged()
   int pendingSkip_ = 0;
   bool inTable_ = false;  // "\intbl" since the last "\pard"
   RtfTablePlace place_;

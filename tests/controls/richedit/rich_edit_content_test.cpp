@@ -328,6 +328,8 @@ TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
        u"\u4E2D\u00E9\u4E2D\u00E9\u00E9\u00E9"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset134 A;}{\\f1\\fcharset0 B;}}\\deff1 \\'e9{\\f0\\'d6\\'d0}}", u"\u00E9\u4E2D"},
       {"{\\rtf1{\\fonttbl{\\f0 A;\\fcharset0}{\\f1{\\*\\x\\fcharset0}B;}}\\f0\\'d6\\'d0\\f1\\'d6\\'d0}", u"\u4E2D\u4E2D"},
+      // A font table after bytes of its face: the bytes after it are in the character set it gives.
+      {"{\\rtf1\\ansi\\ansicpg1252 \\'e9{\\fonttbl{\\f0\\fcharset134 A;}}\\'d6\\'d0}", u"\u00E9\u4E2D"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExpectTheRichEditsText(c.rtf), QString::fromUtf16(c.text)) << c.rtf.constData();
 }
