@@ -27,8 +27,16 @@
 // definition read last and 570.1 M after (Debian 12, Qt 6.4); target within
 // 1.02x of the first.
 // `richedit_bench read <shape> <rows>` reads one shape once.
+//
+// The memo's plain text (RichTextToPlainText, read by grid cells and by
+// locate) of a document of 4,000 lines of GBK text whose face changes
+// between a Chinese and a Latin-1 one within each line, and of the table
+// above, counted by callgrind (`richedit_bench memo-read` does it once).
+// Target: within 1.02x of the 291.5 M instructions the reader took before it
+// followed the faces' code pages (Debian 12, Qt 6.4).
 #include "bench_support.h"
 #include "callgrind_count.h"
+#include "controls/foundation/rich_text.h"
 #include "controls/richedit/rtf/rtf_format.h"
 #include "controls/richedit/rtf/rtf_reader.h"
 #include "controls/richedit/rtf/rtf_writer.h"
@@ -239,6 +247,29 @@ void ReportTableShapes(const QString& work) {
   }
 }
 
+constexpr int kMemoLines = 4000;
+
+QString MemoLineText(int line) { return QStringLiteral("第%1行：文具入库，纸张出库。").arg(line); }
+
+// Lines whose face changes from a GBK one to a Latin-1 one and back, as a
+// word processor writes mixed text.
+QByteArray FacesRtf() {
+  QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}"
+                   "{\\f1\\fswiss\\fcharset0 Arial;}}\r\n";
+  for (int line = 0; line < kMemoLines; ++line)
+    rtf += "\\pard\\plain\\f0\\fs21 " + GbkHexText(MemoLineText(line)) + "\\f1 caf\\'e9 " +
+           QByteArray::number(line) + "\\f0 " + GbkHexText(QStringLiteral("件")) + "\\par\r\n";
+  return rtf + "}";
+}
+
+// `memo-read`: both documents' plain text, as callgrind counts it.
+void ReadMemos() {
+  const QString faces = RichTextToPlainText(FacesRtf());
+  CheckWork(faces.contains(MemoLineText(kMemoLines - 1)), QStringLiteral("the lines were not read"));
+  const QString table = RichTextToPlainText(TableRtf());
+  CheckWork(table.contains(CellText(kTableRows - 1, kTableColumns - 1)), QStringLiteral("the table was not read"));
+}
+
 // A table case: the document it works on made first, then the work.
 struct TableCase {
   const char* name;
@@ -250,6 +281,7 @@ struct TableCase {
 
 int main(int argc, char** argv) {
   if (argc > 3 && std::strcmp(argv[1], "read") == 0) return ReadShapeCase(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "memo-read") == 0) return ReadMemos(), 0;
   UseOffscreenWithoutDisplay();
   QGuiApplication app(argc, argv);
   const QByteArray tableRtf = TableRtf();
@@ -314,5 +346,10 @@ int main(int argc, char** argv) {
   QTemporaryDir work;
   CheckWork(work.isValid(), QStringLiteral("no temporary folder"));
   ReportTableShapes(work.path());
+  const TCallgrindCount memo =
+      CountUnderCallgrind({QStringLiteral("memo-read")}, work.path() + QStringLiteral("/memo-read.callgrind"),
+                          "RichTextToPlainText");
+  std::printf("memo-read        %d lines and %dx%d cells: %6.1f M instructions\n", kMemoLines, kTableRows,
+              kTableColumns, memo.instructions / 1e6);
   return 0;
 }

@@ -17,12 +17,13 @@ struct RtfTablePlace {
     rowEntered = true;
     rowEnded = false;
   }
-  // "\row"
-  void EndRow() {
-    if (!rowEntered) return;
+  // "\row"; false when it ends no row.
+  bool EndRow() {
+    if (!rowEntered) return false;
     ++row;
     column = 0;
     rowEntered = false;
     rowEnded = true;
+    return true;
   }
 };

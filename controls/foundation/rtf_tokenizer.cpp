@@ -2,8 +2,10 @@
 // own bytes. Line ends between tokens carry no meaning and are skipped.
 #include "controls/foundation/rtf_tokenizer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <iterator>
 
 namespace {
 
@@ -129,4 +131,18 @@ char16_t RtfSymbolCharacter(QByteArrayView word) {
   for (const Symbol& s : symbols)
     if (word == s.word) return s.character;
   return 0;
+}
+
+bool RtfSkipsGroup(QByteArrayView word, bool starred, bool opensGroup) {
+  static const QByteArrayView skipped[] = {
+      "stylesheet", "info", "listtext", "rsidtbl", "generator",
+      "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "header",
+      "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "pntext",
+      "pntxta", "pntxtb", "filetbl", "revtbl", "nonshppict", "objdata", "objclass", "footnote",
+      "nonesttables"};
+  if (std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped)) return true;
+  if (starred)  // of the starred ones only those the reader knows (no picture or object among them)
+    return !(word == "fldinst" || word == "pn" || word == "shppict" || word == "listtable" ||
+             word == "listoverridetable");
+  return (word == "pict" || word == "object") && !opensGroup;
 }

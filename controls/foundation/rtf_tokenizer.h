@@ -46,3 +46,8 @@ private:
 // The character a control word stands for ("\line" is U+2028, the line
 // separator), or 0 when the word stands for none.
 char16_t RtfSymbolCharacter(QByteArrayView word);
+
+// Whether the rich edit's reader passes over the rest of the group a word
+// stands in: a destination whose text no document shows, a starred one it
+// does not know, or a picture or object word that does not open its group.
+bool RtfSkipsGroup(QByteArrayView word, bool starred, bool opensGroup);

@@ -22,7 +22,7 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 FIXTURES = ["word_processor.rtf", "word_processor_picture.rtf", "word_processor_chinese.rtf",
-            "word_processor_breaks.rtf", "default_face.rtf", "default_face_plain.rtf"]
+            "word_processor_breaks.rtf", "word_processor_columns.rtf", "default_face.rtf", "default_face_plain.rtf"]
 
 
 class Runs(html.parser.HTMLParser):

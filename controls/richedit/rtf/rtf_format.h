@@ -85,6 +85,10 @@ struct CellBorder {
 // The sides in the order of their words: top, left, bottom, right.
 using CellBorders = std::array<CellBorder, 4>;
 inline constexpr const char* kCellSideWords[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+// A face's name as a font table holds it: no control characters and no
+// spaces around it, so that a name written reads back the same.
+QString FontTableName(QString name);
+
 // Whether "brdr" + style is a border style word; "none", "nil" and "tbl"
 // are styles that draw no border.
 bool IsBorderStyle(QByteArrayView style);

@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int kMaxFonts = 4096;
 constexpr int kMaxColours = 1024;
 constexpr int kMaxTabStops = 64;
 constexpr int kMaxPictureTwips = 31680;  // 22 inches
@@ -84,6 +83,7 @@ struct GroupState {
   bool ownsEmbedded = false;  // a \pict or \object group kept as bytes
   bool starred = false;
   bool opening = false;  // nothing but "\*" read since the group's "{"
+  int columns = 1;  // the section's ("\colsN")
 };
 
 struct PictureData {
@@ -129,28 +129,11 @@ int ScaledTwips(int twips, int percent) {
   return static_cast<int>(std::clamp<qint64>(qint64(twips) * percent / 100, 0, kMaxPictureTwips));
 }
 
-// Destinations whose contents the document does not show.
-bool IsSkippedDestination(QByteArrayView word) {
-  static const QByteArrayView skipped[] = {
-      "stylesheet", "info", "listtext", "rsidtbl", "generator",
-      "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "header",
-      "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "pntext",
-      "pntxta", "pntxtb", "filetbl", "revtbl", "nonshppict", "objdata", "objclass", "footnote",
-      "nonesttables"};
-  return std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped);
-}
-
 // Words that open a destination the reader reads.
 bool IsReadDestination(QByteArrayView word) {
   static const QByteArrayView destinations[] = {"fonttbl", "listtable", "listoverridetable", "colortbl", "fldinst",
                                                 "fldrslt", "pict",      "object",            "result",   "pn"};
   return std::find(std::begin(destinations), std::end(destinations), word) != std::end(destinations);
-}
-
-// Starred destinations the reader knows; any other starred group is skipped.
-bool IsKnownStarred(QByteArrayView word) {
-  return word == "fldinst" || word == "pn" || word == "shppict" || word == "listtable" ||
-         word == "listoverridetable";
 }
 
 // Bytes in a code page other than GBK and Latin-1, through iconv; empty when
@@ -373,8 +356,14 @@ void RtfDocumentReader::ReadTokens() {
     switch (token.kind) {
       case RtfToken::GroupStart: GroupStart(token.offset); break;
       case RtfToken::GroupEnd: GroupEnd(); break;
-      case RtfToken::ControlWord: ControlWord(token); break;
-      case RtfToken::ControlSymbol: ControlSymbol(token.symbol); break;
+      case RtfToken::ControlWord:
+        breaks_.Word();
+        ControlWord(token);
+        break;
+      case RtfToken::ControlSymbol:
+        breaks_.Word();
+        ControlSymbol(token.symbol);
+        break;
       case RtfToken::HexByte: Bytes(QByteArray(1, token.symbol)); break;
       case RtfToken::Text: Bytes(token.word); break;
       case RtfToken::Binary:
@@ -388,6 +377,7 @@ void RtfDocumentReader::ReadTokens() {
   }
   FinishFontName();  // a font table cut short names its last font as its end would, before text takes it
   FlushText();  // truncated input keeps what was read; open pictures and objects are dropped
+  if (breaks_.EndsInOpenedSection()) BreakParagraph();
   // A table's last "\row" leaves no paragraph open, unless a "\pard" after it
   // starts the (empty) paragraph below the table, whose format must be kept.
   if (!table_.rowEnded || !inTable_) EndParagraph();
@@ -483,10 +473,11 @@ void RtfDocumentReader::ControlWord(const RtfToken& token) {
   } else if (RtfBreaks::IsBreak(word)) {
     FlushText();  // text before the break is its paragraph's
     if (breaks_.EndsParagraph()) BreakParagraph();
+    breaks_.BreakRead(word, state_.columns);
   } else if (const char16_t symbol = RtfSymbolCharacter(word)) {
     Text(QString(QChar(symbol)));
-  } else if (!CharacterWord(token)) {
-    ParagraphWord(token);
+  } else if (!CharacterWord(token) && !ParagraphWord(token)) {
+    RtfBreaks::ColumnsWord(token, state_.columns);
   }
 }
 
@@ -496,8 +487,7 @@ bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
   const bool starred = state_.starred;
   state_.starred = false;
   // A picture or object that does not open its group is no picture: its group is skipped.
-  const bool embedsMidGroup = (word == "pict" || word == "object") && !state_.opening;
-  if (IsSkippedDestination(word) || (starred && !IsKnownStarred(word)) || embedsMidGroup) {
+  if (RtfSkipsGroup(word, starred, state_.opening)) {
     FlushText();
     // The group ends where its bytes do, as if read to its "}"; a group the
     // input cuts short is left open, as one read to the input's end is.
@@ -658,7 +648,7 @@ void RtfDocumentReader::TableWord(const RtfToken& token) {
   if (state_.destination == Destination::FontTable) {
     if (word == "f") {
       FinishFontName();
-      tableFont_ = fonts_.size() < kMaxFonts || fonts_.contains(token.parameter) ? token.parameter : -1;
+      tableFont_ = fonts_.size() < kMaxRtfFonts || fonts_.contains(token.parameter) ? token.parameter : -1;
       if (tableFont_ >= 0) fonts_[tableFont_] = FontEntry();
     } else if (word == "fcharset" && tableFont_ >= 0) {
       fonts_[tableFont_].charset = token.parameter;
@@ -922,8 +912,7 @@ bool RtfDocumentReader::RowWord(const RtfToken& token) {
   } else if (word == "row") {
     FlushText();
     KeepRowDefinition();
-    table_.EndRow();
-    breaks_.ParagraphEnded();
+    if (table_.EndRow()) breaks_.ParagraphEnded();
   } else {
     return false;
   }
@@ -1093,9 +1082,7 @@ void RtfDocumentReader::FinishFontName() {
   if (tableFont_ < 0) return;
   FontEntry& font = fonts_[tableFont_];
   if (const qsizetype end = font.nameBytes.indexOf(';'); end >= 0) font.nameBytes.truncate(end);
-  font.name += DecodeFontBytes(font);
-  font.name.removeIf([](QChar c) { return c.unicode() < 0x20; });  // names hold no control characters
-  font.name = font.name.trimmed();
+  font.name = FontTableName(font.name + DecodeFontBytes(font));
   font.nameBytes.clear();
   tableFont_ = -1;
 }

@@ -60,7 +60,12 @@ void AppendHexBytes(QByteArray& out, const QByteArray& bytes) {
   }
 }
 
-bool IsPlainNonAscii(QChar c) { return c.unicode() >= 0x80 && c != QChar::Nbsp && c != QChar::LineSeparator; }
+// Where the text goes: a font table reads no "\line" word.
+enum class RtfTextPlace { Body, FontTable };
+
+bool IsPlainNonAscii(QChar c, RtfTextPlace place) {
+  return c.unicode() >= 0x80 && c != QChar::Nbsp && (c != QChar::LineSeparator || place == RtfTextPlace::FontTable);
+}
 
 // "\uN?": N the UTF-16 unit as a signed 16-bit number, "?" for readers
 // that do not know the word.
@@ -85,24 +90,24 @@ bool IsChineseFace(const QString& name) {
 // The face a reader finds: the derived drawing faces stand for the names
 // they draw, and a font table entry ends at its first ";".
 QString WrittenFaceName(const QString& family) {
-  return DocumentFaceName(family).remove(u';');
+  return FontTableName(DocumentFaceName(family).remove(u';'));
 }
 
 // Text as RTF bytes. Characters outside ASCII go out in runs: in a GBK
 // face, a run GBK holds whole is one conversion and a run with a character
 // GBK lacks goes character by character; in any other face a reader takes
 // "\'hh" in the face's own code page, so every character is a "\uN".
-QByteArray RtfText(const QString& text, bool gbk = true) {
+QByteArray RtfText(const QString& text, bool gbk = true, RtfTextPlace place = RtfTextPlace::Body) {
   QByteArray out;
   qsizetype i = 0;
   while (i < text.size()) {
-    if (IsPlainNonAscii(text[i]) && !gbk) {
+    if (IsPlainNonAscii(text[i], place) && !gbk) {
       AppendUnicodeWord(out, text[i++]);
       continue;
     }
-    if (IsPlainNonAscii(text[i])) {
+    if (IsPlainNonAscii(text[i], place)) {
       qsizetype end = i;
-      while (end < text.size() && IsPlainNonAscii(text[end])) ++end;
+      while (end < text.size() && IsPlainNonAscii(text[end], place)) ++end;
       const QString run = text.mid(i, end - i);
       const QByteArray gbk = GbkEncode(run);
       if (gbk.size() == 2 * run.size() && !gbk.contains('?')) {
@@ -483,7 +488,7 @@ QByteArray RtfDocumentWriter::Header() const {
   for (std::size_t i = 0; i < fonts_.size(); ++i)
     header += "{\\f" + Number(static_cast<int>(i)) +
               (fonts_[i].chinese ? "\\fnil\\fcharset134 " : "\\fnil\\fcharset0 ") +
-              RtfText(fonts_[i].name, fonts_[i].chinese) + ";}";
+              RtfText(fonts_[i].name, fonts_[i].chinese, RtfTextPlace::FontTable) + ";}";
   header += "}";
   if (colours_.size() > 1) {
     header += "\r\n{\\colortbl ;";

@@ -222,6 +222,55 @@ TEST(RichEditContent, BreaksGiveTheParagraphsWordProcessorsShow) {
       {"{\\rtf1 A\\par\\tab\\sect B\\par}", {"A", "\t", "B"}},
       {"{\\rtf1 A\\par\\sect}", {"A"}},
       {"{\\rtf1 A\\sect}", {"A"}},
+      // A stray "\row" ends no paragraph: the break after it does.
+      {"{\\rtf1 A\\row\\page B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\row\\column B\\par}", {"A", "B"}},
+      {"{\\rtf1 A\\par " + table + "\\row\\sect B\\par}", {"A", "a", "B"}},
+      // In a section of two columns a column break is a paragraph's end, to
+      // "\sectd" or the group's end.
+      {"{\\rtf1\\sectd\\cols2 x\\par y\\par \\column\\sect\\sectd\\sbknone z\\par}", {"x", "y", "z"}},
+      {"{\\rtf1\\cols2 x\\par y\\column\\sect z\\par}", {"x", "y", "z"}},
+      {"{\\rtf1\\cols2 x\\par\\column\\column z\\par}", {"x", "z"}},
+      {"{\\rtf1\\cols2 x\\par\\sect\\column\\column z\\par}", {"x", "", "z"}},
+      {"{\\rtf1\\cols2 x\\par\\sectd y\\par\\column\\column z\\par}", {"x", "y", "", "z"}},
+      {"{\\rtf1{\\cols2} x\\par\\column\\column z\\par}", {" x", "", "z"}},
+      {"{\\rtf1\\cols2 A\\par" + table + "\\par \\column\\sect\\sectd B\\par}", {"A", "a", "", "B"}},
+      // A section that a word opens and the document ends in shows its empty paragraph.
+      {"{\\rtf1 A\\par\\sect\\sectd}", {"A", ""}},
+      {"{\\rtf1 A\\sect\\sectd\\sbknone}", {"A", ""}},
+      {"{\\rtf1 A\\par\\sect{\\*\\bkmkstart m}}", {"A", ""}},
+      {"{\\rtf1 A\\par\\sect{}}", {"A"}},
+      {"{\\rtf1 A\\par\\sect\\sectd\\par}", {"A", ""}},
+      {"{\\rtf1 A\\par\\sect\\sectd\\sect}", {"A", ""}},
+      {"{\\rtf1 A\\par\\sect\\sectd\\page}", {"A", ""}},
+      {"{\\rtf1 A\\par\\page\\sect\\sectd}", {"A", "", ""}},
+      {"{\\rtf1 A\\sect\\sectd\\sect\\sectd}", {"A", "", ""}},
+      {"{\\rtf1 A\\par\\sect\\sectd B}", {"A", "B"}},
+      {"{\\rtf1 A\\par" + table + "\\sect\\sectd}", {"A", "a", ""}},
+  };
+  for (const auto& shape : shapes)
+    EXPECT_EQ(ShownParagraphs(ExpectTheRichEditsText(shape.rtf)), shape.paragraphs) << shape.rtf.constData();
+}
+
+// Where the word processor's reading differs and the rich edit's model is
+// followed (docs/richedit.md says why), the word processor's paragraphs in
+// each row's comment.
+TEST(RichEditContent, BreaksWhereTheRichEditsModelIsFollowed) {
+  const QByteArray picture = "{\\pict\\wmetafile8\\picwgoal300\\pichgoal300 00}";
+  const struct {
+    QByteArray rtf;
+    QStringList paragraphs;
+  } shapes[] = {
+      {"{\\rtf1 A\\row\\sect B\\par}", {"A", "B"}},  // A, "", B
+      {"{\\rtf1 A\\par\\sect\\page\\page B\\par}", {"A", "", "", "B"}},  // A, "", B
+      {"{\\rtf1 A\\sect\\column\\par B\\par}", {"A", "", "", "B"}},  // A, "", B
+      {"{\\rtf1\\cols2 A\\column\\par B\\par}", {"A", "", "B"}},  // A, B
+      {"{\\rtf1\\cols2 A\\page\\column B\\par}", {"A", "", "B"}},  // A, B
+      {"{\\rtf1\\sbknone A\\par\\column B\\par}", {"A", "B"}},  // A, "", B
+      {"{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard\\sect\\trowd\\cellx1000\\intbl b\\cell\\row\\pard y\\par}",
+       {"a", "b", "y"}},  // a, "", b, y (two tables)
+      {"{\\rtf1 x\\par " + picture + "\\page y\\par}", {"x", "\uFFFC", "y"}},  // x, y (the picture in y's paragraph)
+      {"{\\rtf1 x\\par\\line\\page y\\par}", {"x", "", "", "y"}},  // x, "", y
   };
   for (const auto& shape : shapes)
     EXPECT_EQ(ShownParagraphs(ExpectTheRichEditsText(shape.rtf)), shape.paragraphs) << shape.rtf.constData();
@@ -240,8 +289,21 @@ TEST(RichEditContent, AWordProcessorsBreaksGiveItsParagraphs) {
                          "Before the table", "a1", "b1", "", "After the table", "Last"}));
 }
 
-// Words that stand for characters, and groups whose text the rich edit does
-// not show, give the memo the rich edit's text.
+// A document the word processor saved with two-column sections, one ending
+// in an empty paragraph that starts a column, one holding a table with a
+// column break before its end ("\par \column\sect"), and a section at its
+// end ("\sect\sectd" last): its paragraphs are those it shows.
+TEST(RichEditContent, AWordProcessorsColumnsAndLastSectionGiveItsParagraphs) {
+  const QByteArray document = Fixture("word_processor_columns.rtf");
+  ASSERT_FALSE(document.isEmpty());
+  EXPECT_EQ(ShownParagraphs(ExpectTheRichEditsText(document)),
+            QStringList({"Before the columns", "Left one", "Left two", "", "Under the columns", "a1", "b1", "",
+                         "After the table", "Last left", "Last right", ""}));
+}
+
+// Words that stand for characters, groups whose text the rich edit does
+// not show, and bytes, read in the code page the rich edit reads them in,
+// give the memo the rich edit's text.
 TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
   const RtfText cases[] = {
       {"{\\rtf1 a\\emspace b\\enspace c}", u"a\u2003b\u2002c"},
@@ -250,21 +312,41 @@ TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
       {"{\\rtf1 a{\\footnote\\pard b\\par}c}", u"ac"},
       {"{\\rtf1\\pard{\\*\\pn\\pnlvlblt x{\\pntxtb\\'b7}}a\\par}", u"a\r\n"},
       {"{\\rtf1\\pard{\\pn\\pnlvlbody x}a\\par}", u"a\r\n"},
+      // A paragraph number's "\pard" leaves the table, also where no group
+      // ends the number, but not in a group the rich edit skips.
+      {"{\\rtf1 A\\par\\intbl \\pn\\pard}", u"A\r\n"},
+      {"{\\rtf1 A\\par\\intbl{\\*\\pn\\pard}}", u"A\r\n"},
+      {"{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\intbl{\\pn\\pard} b\\par}", u"a\r\n b\r\n"},
+      {"{\\rtf1 A\\par\\intbl{\\pn{\\pntxtb\\pard}}}", u"A\r\n\r\n"},
+      // Control bytes other than the tab are no text.
+      {"{\\rtf1 A\\'0dB\\'01C\\'09D\\'00\\'d6\\'d0}", u"ABC\tD\u4E2D"},
+      // Bytes are in the face's code page, else the document's; a character
+      // set after the face's name is none.
+      {"{\\rtf1\\ansi\\ansicpg1252 caf\\'e9}", u"caf\u00E9"},
+      {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset134 B;}}\\f1 \\'d6\\'d0\\f0\\'e9"
+       "{\\f1\\'d6\\'d0}\\'e9\\plain\\'e9\\f7\\'e9}",
+       u"\u4E2D\u00E9\u4E2D\u00E9\u00E9\u00E9"},
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset134 A;}{\\f1\\fcharset0 B;}}\\deff1 \\'e9{\\f0\\'d6\\'d0}}", u"\u00E9\u4E2D"},
+      {"{\\rtf1{\\fonttbl{\\f0 A;\\fcharset0}{\\f1{\\*\\x\\fcharset0}B;}}\\f0\\'d6\\'d0\\f1\\'d6\\'d0}", u"\u4E2D\u4E2D"},
+      // A font table after bytes of its face: the bytes after it are in the character set it gives.
+      {"{\\rtf1\\ansi\\ansicpg1252 \\'e9{\\fonttbl{\\f0\\fcharset134 A;}}\\'d6\\'d0}", u"\u00E9\u4E2D"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExpectTheRichEditsText(c.rtf), QString::fromUtf16(c.text)) << c.rtf.constData();
 }
 
-// Documents of paragraphs and tables drawn from a seeded sequence of words:
-// text, tabs, line breaks, pictures alone, in a word processor's frame and
-// as an object's result, ends of paragraphs, section, page and column
-// breaks (alone, after a "\par", two in a row, after a table; or no end
-// before a table), rows narrower than others, cells of several paragraphs.
+// Documents of paragraphs and tables drawn from a seeded sequence of words,
+// in sections of one or two columns: text, tabs, line breaks, pictures
+// alone, in a word processor's frame and as an object's result, ends of
+// paragraphs, section, page and column breaks (alone, after a "\par" or a
+// stray "\row", two in a row, after a table; or no end before a table),
+// rows narrower than others, cells of several paragraphs.
 class DocumentMaker {
 public:
   explicit DocumentMaker(unsigned seed) : random_(seed) {}
 
   QByteArray Make() {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce;}}";
+    if (Pick(2) == 0) rtf += "\\sectd\\cols2 ";
     for (int blocks = 1 + Pick(5); blocks > 0; --blocks) rtf += Pick(3) == 0 ? Table() : Paragraph();
     return rtf + "}";
   }
@@ -287,7 +369,8 @@ private:
   QByteArray Paragraph() {
     static const char* const ends[] = {"\\par ",        "\\sect ",        "\\sect\\sectd ",         "",
                                        "\\par\\sect\\sectd ", "\\par\\page ", "\\par\\column\\pard ", "\\page ",
-                                       "\\column ",     "\\par\\sect\\sect "};
+                                       "\\column ",     "\\par\\sect\\sect ", "\\par\\column\\sect\\sectd\\cols2 ",
+                                       "\\row\\sect "};
     return Inline() + ends[Pick(int(std::size(ends)))];
   }
 

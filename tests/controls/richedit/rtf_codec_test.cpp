@@ -252,11 +252,39 @@ TEST(RtfWriter, WritingIsStableForOddInput) {
       "{\\rtf:\\deff\\fonttbl\\f\\~",  // and the input's end
       // Text read before a font table opens goes in before the table's fonts are named.
       "{\\rtf1{:\\deff\\fonttbl\\f\\~}}",
+      // A line separator in a font's name, which the font table reads in no "\line".
+      "{\\rtf1{\\fonttbl{\\f0 Ari\\u8232?al;}}\\f0 x}",
   };
   for (const QByteArray& rtf : cases) {
     const QByteArray written = WriteRtf(*Read(rtf));
     EXPECT_EQ(WriteRtf(*Read(written)), written) << rtf.constData();
     EXPECT_FALSE(written.contains("A;B")) << written.constData();
+  }
+}
+
+// A face's name of any characters is written so that it reads back as the
+// font table keeps names (no control characters, no spaces around) and a
+// second save is the first, in a GBK face and in any other.
+TEST(RtfWriter, FontNamesReadBackAsWritten) {
+  const struct {
+    QString name, read;
+  } names[] = {
+      {QStringLiteral("Ari\u2028al"), QStringLiteral("Ari\u2028al")},
+      {QStringLiteral("\u5B8B\u4F53\u2028\u20AC"), QStringLiteral("\u5B8B\u4F53\u2028\u20AC")},
+      {QStringLiteral("\u00A0Sans\u2029Serif\U0001F600"), QStringLiteral("Sans\u2029Serif\U0001F600")},
+      {QStringLiteral("{Brace}\\Back\u00E9"), QStringLiteral("{Brace}\\Back\u00E9")},
+      {QStringLiteral(" Semi;colon\tTab\u0001 "), QStringLiteral("SemicolonTab")},
+      {QStringLiteral("\u5B8B\u4F53\u2028"), QStringLiteral("\u5B8B\u4F53")},
+  };
+  for (const auto& n : names) {
+    QTextDocument document;
+    QTextCharFormat format;
+    format.setFontFamilies({n.name});
+    QTextCursor(&document).insertText(QStringLiteral("x"), format);
+    const QByteArray written = WriteRtf(document);
+    const auto read = Read(written);
+    EXPECT_EQ(FormatAt(*read, 0).fontFamilies().toStringList().value(0), n.read) << written.constData();
+    EXPECT_EQ(WriteRtf(*read), written) << written.constData();
   }
 }
 
