@@ -86,8 +86,10 @@ struct TADOConnection::Private {
   std::vector<TDataSet*> dataSets;
   std::map<QString, QString> procedures;  // by upper-cased name
   std::int64_t transaction = 0;           // the one begun and not yet ended; 0: none
-  std::int64_t lastCommitted = 0;
-  bool lossTold = false;  // SQLite rolled transaction back by itself, and the data sets were told
+  std::int64_t lastCommitted = 0;  // TransactionCommitted
+  // SQLite rolled the transaction back by itself and the data sets have
+  // been told (NoteFailedStatement); its caller has not ended it yet.
+  bool lossTold = false;
   // The savepoints open in it, oldest first, each with the data sets' last
   // stored change as it began (TDataSet::LastStoredChange).
   struct Savepoint {
