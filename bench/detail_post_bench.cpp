@@ -3,20 +3,26 @@
 // instructions by callgrind, which a busy machine does not change: the
 // program runs itself under valgrind. Each post prepares its UPDATE anew, so
 // what every prepared statement costs (rewriting, reading its parameters'
-// columns) is in the count beside the data set's own work.
-// Target: within 1.02x of the count of this program built on commit
-// 89b882f5, the tree before a held line's link was judged on the statement.
+// columns) is in the count beside the data set's own work. Counted twice:
+// without a connection's AfterRowWrite, and with one that does nothing (the
+// application always sets one), whose post in the caller's transaction
+// takes a savepoint.
+// Target: within 1.02x of the counts of this program built on commit
+// 1dc35660, before a row's write took a savepoint for its AfterRowWrite.
 //
-// `detail_post_bench posts <folder>` is the measured run alone.
+// `detail_post_bench posts <folder> [handled]` is the measured run alone.
 #include "bench_document.h"
 #include "bench_support.h"
 #include "callgrind_count.h"
+#include "platform/data/ado_connection.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
 #include <cstdio>
@@ -36,7 +42,7 @@ constexpr int kLines = 50;
   }
 }
 
-int RunPosts(const QString& folder) {
+int RunPosts(const QString& folder, bool handled) {
   const QString path = folder + QStringLiteral("/stock.db");
   TBenchDocument document(path,
                           QStringLiteral("create table m (id INTEGER PRIMARY KEY, name TEXT);"
@@ -47,6 +53,7 @@ int RunPosts(const QString& folder) {
                               .arg(kLines * 2),
                           QStringLiteral("select * from d where mid = :id"));
   TADOQuery& lines = document.lines;
+  if (handled) document.connection.AfterRowWrite = [](TADOConnection*, const TRowWrite&) {};
   CheckWork(lines.RecordCount() == kLines, QStringLiteral("the master's record shows %1 lines").arg(lines.RecordCount()));
   document.connection.BeginTrans();
   EditAndPost(lines);
@@ -61,15 +68,20 @@ int RunPosts(const QString& folder) {
 int main(int argc, char** argv) {
   if (argc > 2 && QByteArray(argv[1]) == "posts") {
     QCoreApplication application(argc, argv);
-    return RunPosts(QString::fromLocal8Bit(argv[2]));
+    return RunPosts(QString::fromLocal8Bit(argv[2]), argc > 3 && QByteArray(argv[3]) == "handled");
   }
   QCoreApplication application(argc, argv);
   QTemporaryDir work;
   CheckWork(work.isValid(), QStringLiteral("no temporary folder"));
-  const TCallgrindCount count =
-      CountUnderCallgrind({QStringLiteral("posts"), work.path()}, work.filePath(QStringLiteral("posts.callgrind")),
-                          "EditAndPost");
-  std::printf("%d Edit+Post of a detail line in one transaction: %lld instructions, %lld a post\n", kPosts,
-              count.instructions, count.instructions / kPosts);
+  for (const char* handler : {"", "handled"}) {
+    const QString name = QString::fromLatin1(handler);
+    QStringList arguments{QStringLiteral("posts"), work.path()};
+    if (!name.isEmpty()) arguments << name;
+    QDir(work.path()).remove(QStringLiteral("stock.db"));
+    const TCallgrindCount count =
+        CountUnderCallgrind(arguments, work.filePath(QStringLiteral("posts%1.callgrind").arg(name)), "EditAndPost");
+    std::printf("%d Edit+Post of a detail line in one transaction%s: %lld instructions, %lld a post\n", kPosts,
+                name.isEmpty() ? "" : ", AfterRowWrite set", count.instructions, count.instructions / kPosts);
+  }
   return 0;
 }

@@ -1,8 +1,10 @@
 // The retry of a failed save: one line added to a stored document of N
 // lines, its save rolled back, then the held line posted again in a new
 // transaction and committed, counted in instructions by callgrind for N =
-// 1,000 and N = 4,000. The held line's post reads its row back through the
-// detail's own statement, which steps through the document's lines.
+// 1,000 and N = 4,000. The document keeps its key, so the held line is
+// stored as the first save would have stored it (a line whose document's
+// key changed is read back through the detail's own statement, which steps
+// through the document's lines).
 // Target: linear at worst, N = 4,000 within 5x the instructions of N = 1,000.
 //
 // `held_retry_bench retry <folder> <lines>` is the measured run alone.

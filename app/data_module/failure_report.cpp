@@ -39,23 +39,9 @@ QString NotValidText(const QString& field, const QString& text, bool isDate) {
   return field + u'“' + EchoedValue(text) + (isDate ? QStringLiteral("”不是有效的日期") : QStringLiteral("”不是有效的数字"));
 }
 
-}  // namespace
-
-QString FieldCaptionOf(const TWinControl* control) {
-  const TComponent* owner = control->Owner();
-  for (int i = 0; owner && i < owner->ComponentCount(); ++i) {
-    const auto* label = dynamic_cast<const TCustomLabel*>(owner->Components(i));
-    if (label && label->FocusControl() == control) return QString(label->Caption()).remove(u' ');
-  }
-  return QString();
-}
-
-QString DatabaseFailureText(const Exception& e, const QString& path) {
-  if (const auto file = FileWriteErrorIn(e)) return FileWriteFailureText(file->Path(), file->ErrorNumber());
-  const auto* error = dynamic_cast<const EDatabaseError*>(&e);
-  if (error && !error->RefusedFile().isEmpty())
-    return error->RefusedFileText();
-  switch (error ? error->Failure() : TDatabaseFailure::Other) {
+// The sentence for a failure of that kind; empty for Other.
+QString FailureKindText(TDatabaseFailure failure, const QString& path) {
+  switch (failure) {
     case TDatabaseFailure::Busy: return QStringLiteral("数据库正被其他程序使用，请稍后再试！");
     case TDatabaseFailure::ReadOnly: return QStringLiteral("数据库文件为只读，不能写入数据！");
     case TDatabaseFailure::ReadOnlyFolder:
@@ -68,6 +54,29 @@ QString DatabaseFailureText(const Exception& e, const QString& path) {
     case TDatabaseFailure::Other: break;
   }
   return QString();
+}
+
+}  // namespace
+
+QString FieldCaptionOf(const TWinControl* control) {
+  const TComponent* owner = control->Owner();
+  for (int i = 0; owner && i < owner->ComponentCount(); ++i) {
+    const auto* label = dynamic_cast<const TCustomLabel*>(owner->Components(i));
+    if (label && label->FocusControl() == control) return QString(label->Caption()).remove(u' ');
+  }
+  return QString();
+}
+
+// A transaction the database rolled back by itself is said so before its cause.
+QString DatabaseFailureText(const Exception& e, const QString& path) {
+  if (const auto file = FileWriteErrorIn(e)) return FileWriteFailureText(file->Path(), file->ErrorNumber());
+  const auto* error = dynamic_cast<const EDatabaseError*>(&e);
+  if (error && !error->RefusedFile().isEmpty())
+    return error->RefusedFileText();
+  const QString cause = FailureKindText(error ? error->Failure() : TDatabaseFailure::Other, path);
+  if (!error || !error->TransactionRolledBack()) return cause;
+  const QString rolledBack = QStringLiteral("数据库已自行撤销本次操作，所做修改均未保存");
+  return cause.isEmpty() ? rolledBack : rolledBack + QStringLiteral("：") + cause;
 }
 
 QString DatabaseFolder(const QString& path) {

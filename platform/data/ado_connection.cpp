@@ -4,6 +4,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/data/sqlite_statement.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,10 @@ struct TADOConnection::Private {
   std::vector<TDataSet*> dataSets;
   std::map<QString, QString> procedures;  // by upper-cased name
   std::int64_t transaction = 0;           // the one begun and not yet ended; 0: none
+  std::int64_t lastCommitted = 0;  // TransactionCommitted
+  // SQLite rolled the transaction back by itself and the data sets have
+  // been told (NoteFailedStatement); its caller has not ended it yet.
+  bool lossTold = false;
   // The savepoints open in it, oldest first, each with the data sets' last
   // stored change as it began (TDataSet::LastStoredChange).
   struct Savepoint {
@@ -91,6 +97,24 @@ struct TADOConnection::Private {
     std::int64_t changesBefore;
   };
   std::vector<Savepoint> savepoints;
+  // Prepared once for each depth of nesting, whose name they use: a row's
+  // write in a caller's transaction takes a savepoint each time.
+  struct SavepointStatements {
+    std::unique_ptr<SqliteStatement> begin;
+    std::unique_ptr<SqliteStatement> release;
+    std::unique_ptr<SqliteStatement> rollback;
+  };
+  std::vector<SavepointStatements> savepointStatements;
+
+  SavepointStatements& StatementsAt(std::size_t depth) {
+    while (savepointStatements.size() <= depth) {
+      const QString name = QStringLiteral("velmora_savepoint_%1").arg(savepointStatements.size());
+      savepointStatements.push_back({std::make_unique<SqliteStatement>(database, QStringLiteral("savepoint ") + name),
+                                     std::make_unique<SqliteStatement>(database, QStringLiteral("release ") + name),
+                                     std::make_unique<SqliteStatement>(database, QStringLiteral("rollback to ") + name)});
+    }
+    return savepointStatements[depth];
+  }
 };
 
 TADOConnection::TADOConnection(TComponent* owner) : TComponent(owner), d(std::make_unique<Private>()) {}
@@ -132,6 +156,7 @@ void TADOConnection::SetConnected(bool value) {
     // Copy: a data set may unregister itself while closing.
     const std::vector<TDataSet*> dataSets = d->dataSets;
     for (TDataSet* dataSet : dataSets) dataSet->Close();
+    d->savepointStatements.clear();
     d->database.Close();
     Notify(AfterDisconnect, this);
   }
@@ -146,11 +171,13 @@ void TADOConnection::Close() { SetConnected(false); }
 int TADOConnection::BeginTrans() {
   Database().BeginTrans();
   d->transaction = NextTransactionNumber();
+  d->lossTold = false;
   d->savepoints.clear();
   return 1;
 }
 
 void TADOConnection::CommitTrans() {
+  NoteFailedStatement();
   try {
     Database().CommitTrans();
   } catch (...) {
@@ -158,6 +185,7 @@ void TADOConnection::CommitTrans() {
     throw;
   }
   d->savepoints.clear();
+  d->lastCommitted = d->transaction;
   EndTransaction(std::exchange(d->transaction, 0), true);
 }
 
@@ -165,6 +193,7 @@ void TADOConnection::CommitTrans() {
 // sets are told all the same.
 void TADOConnection::RollbackTrans() {
   const std::int64_t ended = std::exchange(d->transaction, 0);
+  d->lossTold = false;
   d->savepoints.clear();
   try {
     Database().RollbackTrans();
@@ -214,10 +243,25 @@ void TADOConnection::ShowRestored(const std::function<void(TDataSet*)>& restore)
   --rollbacksBeingShown;
 }
 
+// Data sets that stored or read in the transaction are shown the file again
+// once, before anything else hears of the failure; the transaction's number
+// stays until its caller ends it.
+void TADOConnection::NoteFailedStatement() {
+  if (d->transaction == 0 || d->lossTold || !Connected() || !d->database.TransactionLost()) return;
+  d->lossTold = true;
+  d->savepoints.clear();
+  ShowRestored([&](TDataSet* dataSet) { dataSet->TransactionEnded(d->transaction, false); });
+}
+
+bool TADOConnection::TransactionCommitted(std::int64_t transaction) const {
+  return transaction != 0 && transaction == d->lastCommitted;
+}
+
+// Named by depth, so that the statements of each depth are prepared once.
 std::int64_t TADOConnection::BeginSavepoint() {
   if (!InTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
   const std::int64_t number = NextTransactionNumber();
-  Execute(QStringLiteral("savepoint savepoint_%1").arg(number));
+  d->StatementsAt(d->savepoints.size()).begin->Execute();
   d->savepoints.push_back({number, TDataSet::LastStoredChange()});
   return number;
 }
@@ -235,25 +279,28 @@ void TADOConnection::EndSavepoint(std::int64_t savepoint, bool undo) {
   if (!SavepointOpen(savepoint)) return;
   const auto ended = std::ranges::find(d->savepoints, savepoint, &Private::Savepoint::number);
   const std::int64_t changesBefore = ended->changesBefore;
+  Private::SavepointStatements& statements = d->StatementsAt(static_cast<std::size_t>(ended - d->savepoints.begin()));
   d->savepoints.erase(ended, d->savepoints.end());
-  const QString name = QStringLiteral("savepoint_%1").arg(savepoint);
   if (!undo) {
-    Execute(QStringLiteral("release ") + name);
+    statements.release->Execute();
     return;
   }
-  Execute(QStringLiteral("rollback to ") + name);
-  Execute(QStringLiteral("release ") + name);
+  statements.rollback->Execute();
+  statements.release->Execute();
   ShowRestored([&](TDataSet* dataSet) { dataSet->SavepointRolledBack(changesBefore); });
 }
 
 bool TADOConnection::ShowingRollback() { return rollbacksBeingShown > 0; }
 
-int TADOConnection::Execute(const QString& sql) {
-  return Database().Execute(sql);
-}
+int TADOConnection::Execute(const QString& sql) { return Execute(sql, {}); }
 
 int TADOConnection::Execute(const QString& sql, const TSqlParams& params) {
-  return Database().Execute(sql, params);
+  try {
+    return Database().Execute(sql, params);
+  } catch (const EDatabaseError&) {
+    NoteFailedStatement();
+    throw;
+  }
 }
 
 void TADOConnection::RegisterProcedure(const QString& name, const QString& sql) {

@@ -82,6 +82,20 @@ public:
   bool SavepointOpen(std::int64_t savepoint) const;
   void ReleaseSavepoint(std::int64_t savepoint);
   void RollbackToSavepoint(std::int64_t savepoint);
+  // True when the transaction of that number was the last one committed
+  // through the connection: a hook that committed it stored for good what
+  // was written in it.
+  bool TransactionCommitted(std::int64_t transaction) const;
+  // Asked after a statement of the connection failed (a data set's write,
+  // Execute; CommitTrans and RollbackTrans ask by themselves): when SQLite
+  // rolled back by itself the transaction BeginTrans began (a full disk, a
+  // conflict clause that rolls back), its data sets are told at once, as
+  // after RollbackTrans. The transaction stays the caller's to end: until
+  // then InTransaction is false and no write goes through on the
+  // connection (SqliteDatabase invariant 7), CommitTrans raises that the
+  // transaction was rolled back and why (EDatabaseError::TransactionRolledBack),
+  // and RollbackTrans ends it.
+  void NoteFailedStatement();
   // True while this thread shows the data sets of a rollback, on any
   // connection, as stored again. Meanwhile no write from this thread goes
   // through on any connection: a row a data set posts, deletes or applies
@@ -122,11 +136,15 @@ public:
   // Runs after a data set of this connection has written a row (a post, a
   // delete, a row of a batch), in the transaction that wrote it: the data set
   // holds one of its own when the caller holds none. What the handler writes
-  // stands or falls with the row. Raising fails the write as a refused
-  // statement would: the row's write is undone at once (a savepoint of the
-  // caller's transaction), so that a data set's error handler that retries
-  // writes it once; the change stays pending, and the transaction is rolled
-  // back by whoever began it.
+  // stands or falls with the row. Raising fails the write: the change stays
+  // pending, and the transaction is rolled back by whoever began it. Where
+  // the data set has an error handler that may retry inside the caller's
+  // transaction (OnPostError, OnDeleteError), the row's write is undone
+  // before the handler hears (a savepoint), so that a retry writes it once;
+  // without one, the savepoint is spared and the caller's rollback undoes
+  // it. A handler that commits the transaction the row was written in stores
+  // the row for good: a failure it raises after that is logged, and the row
+  // is shown stored.
   TRowWriteEvent AfterRowWrite;
 
 protected:

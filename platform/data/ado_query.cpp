@@ -20,13 +20,16 @@
 #include "platform/data/sql_quoting.h"
 #include "platform/data/sql_tokenizer.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -41,6 +44,19 @@ const QString kRowLost = QStringLiteral(
     "Row cannot be located for updating. Some values may have been changed since it was last read.");
 
 bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
+
+// The message of a failure, for the log.
+QString FailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("an unknown failure");
+  }
+}
 
 // Runs work in the caller's transaction, or in one of its own when the caller
 // holds none: a row and what the connection's AfterRowWrite writes with it
@@ -57,28 +73,35 @@ void InOneTransaction(TADOConnection* connection, const std::function<void()>& w
   if (own) connection->CommitTrans();
 }
 
-// Runs work in a savepoint of the transaction in progress: a failure undoes
-// what it wrote before anyone hears of the failure, so that a handler that
-// retries writes it once.
-void InSavepoint(TADOConnection* connection, const std::function<void()>& work) {
-  const std::int64_t savepoint = connection->BeginSavepoint();
-  try {
-    work();
-  } catch (...) {
-    connection->RollbackToSavepoint(savepoint);
-    throw;
-  }
-  connection->ReleaseSavepoint(savepoint);
-}
-
 // Runs a row's write so that a refusal raised after the row reached the
 // file (by the connection's AfterRowWrite, or a held record's read-back)
 // has written nothing when a handler hears of it, so that its retry writes
-// the row once: in a savepoint of the caller's transaction, else in a
-// transaction of its own.
+// the row once: in a savepoint of the caller's transaction where such a
+// refusal may come and be retried (refusableAfterWrite), else in the
+// caller's transaction (whose rollback undoes it) or in a transaction of
+// its own. It ends only what it began. A hook that committed
+// the transaction the row was written in stored the row for good: a
+// failure raised after that is logged, not raised, so that the record is
+// shown stored and nothing writes it again.
 void InUndoableWrite(TADOConnection* connection, bool refusableAfterWrite, const std::function<void()>& work) {
-  if (refusableAfterWrite && connection->InTransaction()) InSavepoint(connection, work);
-  else InOneTransaction(connection, work);
+  const bool own = !connection->InTransaction();
+  if (own) connection->BeginTrans();
+  const std::int64_t transaction = connection->CurrentTransaction();
+  const std::int64_t savepoint = !own && refusableAfterWrite ? connection->BeginSavepoint() : 0;
+  try {
+    work();
+  } catch (...) {
+    connection->NoteFailedStatement();
+    if (savepoint != 0) connection->RollbackToSavepoint(savepoint);
+    else if (own && connection->TransactionBegun(transaction)) connection->RollbackTrans();
+    if (!connection->TransactionCommitted(transaction)) throw;
+    qWarning().noquote() << QStringLiteral("A row stays stored: a hook committed the transaction it was written in, "
+                                           "then failed (%1)")
+                                .arg(FailureText(std::current_exception()));
+    return;
+  }
+  if (savepoint != 0) connection->ReleaseSavepoint(savepoint);
+  else if (own && connection->TransactionBegun(transaction)) connection->CommitTrans();
 }
 
 // Size in "TEXT(20)", "VARCHAR(50)"; 0 when none is declared.
@@ -208,6 +231,9 @@ struct TCustomADODataSet::Private {
   // The master's record the held record belongs to (MasterChanged); 0 for
   // none (the master was closed, or had no record).
   std::int64_t heldFor = 0;
+  // The parameters' values, by index, as the record being edited or
+  // inserted was begun: the key its master gave it (MasterKeyChangedSinceBegun).
+  std::vector<Variant> begunUnder;
   // What a held record's post runs in (BeginHeldPost) until it ends: a
   // savepoint in the caller's transaction, or a transaction of its own,
   // by the connection's number for it.
@@ -319,6 +345,13 @@ TField* TCustomADODataSet::MasterField(const TParameter& parameter) const {
   return master && master->Active() ? master->FindField(parameter.Name()) : nullptr;
 }
 
+// The value the parameter takes from the master's record as it stands now,
+// else its own.
+Variant TCustomADODataSet::MasterValue(const TParameter& parameter) const {
+  const TField* field = MasterField(parameter);
+  return field ? field->Value() : parameter.Value();
+}
+
 // A detail holding the user's input when its master is shown as stored
 // after a rollback keeps the input and the rows it belongs to: reading
 // again would post the input. It follows the master's next change, and a
@@ -369,6 +402,23 @@ void TCustomADODataSet::MasterChanged() {
 // held record belongs to.
 void TCustomADODataSet::HoldForMasterRecord() {
   if (HoldsRecord()) a_->heldFor = a_->masterLink->MasterRecord();
+}
+
+void TCustomADODataSet::RecordBegun() {
+  a_->begunUnder.clear();
+  for (int i = 0; i < a_->parameters.Count(); ++i) a_->begunUnder.push_back(a_->parameters[i]->Value());
+}
+
+// A held record whose master's key is as it was when the user began the
+// record is stored wherever its own values put it, as a first save stores
+// it: a link column the user changed moves the row on purpose (a user put
+// in another group). Only a record whose master's key changed under it is
+// judged.
+bool TCustomADODataSet::MasterKeyChangedSinceBegun() const {
+  if (static_cast<int>(a_->begunUnder.size()) != a_->parameters.Count()) return true;
+  for (int i = 0; i < a_->parameters.Count(); ++i)
+    if (!SameVariant(MasterValue(*a_->parameters[i]), a_->begunUnder[static_cast<std::size_t>(i)])) return true;
+  return false;
 }
 
 void TCustomADODataSet::ShowRollback() {
@@ -468,8 +518,7 @@ bool TCustomADODataSet::ReadsWrittenRow(const TRecordUpdate& update) const {
   SqliteStatement statement(RequireConnection()->Database(), CommandText(), byRowId);
   for (const QString& name : statement.ParamNames()) {
     const TParameter* parameter = a_->parameters.FindParam(name);
-    const TField* field = parameter ? MasterField(*parameter) : nullptr;
-    statement.Bind(name, field ? field->Value() : parameter ? parameter->Value() : Variant::Null());
+    statement.Bind(name, parameter ? MasterValue(*parameter) : Variant::Null());
   }
   const Variant rowId = WrittenRowId(update);
   auto written = [&] {
@@ -715,12 +764,12 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
         ReadBack(update, VarIsEmpty(rowId) ? std::nullopt : std::optional<qint64>(rowId.AsInt64()));
       }
     }
-    if (held && a_->masterLink->DataSet() && !ReadsWrittenRow(update))
+    if (held && a_->masterLink->DataSet() && MasterKeyChangedSinceBegun() && !ReadsWrittenRow(update))
       throw EDatabaseError(QStringLiteral("The master record was stored under a new key that this record's link "
                                           "does not take: set the key or cancel the record"),
                            QString(), TDatabaseFailure::MasterKeyChanged);
   };
-  InUndoableWrite(connection, held || connection->AfterRowWrite, write);
+  InUndoableWrite(connection, held || (connection->AfterRowWrite && OnPostError), write);
   EndHeldPost(true);
 }
 
@@ -812,7 +861,7 @@ void TCustomADODataSet::ReadBack(TRecordUpdate& update, std::optional<qint64> ro
 
 void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
-  InUndoableWrite(connection, static_cast<bool>(connection->AfterRowWrite), [&] {
+  InUndoableWrite(connection, connection->AfterRowWrite && OnDeleteError, [&] {
     TSqlParams params;
     const QString where = RowCondition(update.OldValues, params);
     const int rows = connection->Database().Execute(

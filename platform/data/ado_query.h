@@ -80,6 +80,7 @@ protected:
   void InternalDelete(TRecordUpdate& update) override;
   void InternalApplyBatch(std::vector<TRecordUpdate>& updates) override;
   std::vector<int> IdentityColumns() const override;
+  void RecordBegun() override;
   void BeginHeldPost() override;
   void EndHeldPost(bool stored) override;
   std::int64_t PendingTransaction() const override;
@@ -98,8 +99,10 @@ private:
   void BindParameters(SqliteStatement& statement) const;
   void CopyMasterValues();
   TField* MasterField(const TParameter& parameter) const;
+  Variant MasterValue(const TParameter& parameter) const;
   void MasterChanged();
   void HoldForMasterRecord();
+  bool MasterKeyChangedSinceBegun() const;
   std::vector<std::pair<int, Variant>> LinkColumns(const QStringList& parameters) const;
   std::optional<QString> ComparedColumnOrigin(const TSqlParamTarget& target) const;
   bool ReadsWrittenRow(const TRecordUpdate& update) const;

@@ -53,7 +53,9 @@
 //     inside the transaction are read again), and the user's record is
 //     edited (inserted) again with the values the user gave: the record being
 //     edited or inserted, else the record posted last when the post was the
-//     data set's last change (Modified: the same Post stores it). All this is
+//     data set's last change (Modified: the same Post stores it); an edit of
+//     a row the data set inserted in what is undone is that insert again
+//     (InsertAgainIfMade). All this is
 //     done before anybody hears of it (ShowRollback), and nothing in it
 //     writes; rows that cannot be taken back are read again, or the data set
 //     closes, and the log says so. A post that changed nothing is the
@@ -70,9 +72,10 @@
 //     again for the master's new key keeps it as it is, an edited row
 //     among the rows read whether they hold it or not
 //     (ReadAgainKeepingHeld). Its Post runs BeforePost and the write so
-//     that they can be undone together (BeginHeldPost, EndHeldPost): the
-//     descendant keeps the write only where the record lands among the rows
-//     its statement reads for the master's current record (a post that
+//     that they can be undone together (BeginHeldPost, EndHeldPost): where
+//     the master's key changed since the record was begun (RecordBegun),
+//     the descendant keeps the write only where the record lands among the
+//     rows its statement reads for the master's current record (a post that
 //     changes nothing is judged too), and refuses it otherwise, undoing the
 //     write before OnPostError hears of it, as it refuses one whose
 //     master's record is gone, the record staying as it was: never stored
@@ -595,6 +598,7 @@ void TDataSet::Edit() {
   DoBeforeEdit();
   RunChecked([this] { InternalEdit(); }, OnEditError);
   JoinTransaction();
+  RecordBegun();
   d->editRow = d->CurrentRow();
   d->editValues = d->editRow->data.Values(fieldDefs_->Count());
   d->editCalcValid = false;
@@ -615,6 +619,7 @@ void TDataSet::InsertOrAppend(bool append) {
   DoBeforeInsert();
   DoBeforeScroll();
   JoinTransaction();
+  RecordBegun();
   const int at = append || d->cursor < 0 ? d->store.ViewCount() : d->cursor;
   d->rowBeforeInsert = d->CurrentRow();
   d->editRow = d->store.NewRowInView(at);
@@ -673,6 +678,7 @@ void TDataSet::Post() {
 // Required fields first, then the descendant stores the change; only then
 // does the buffer take the new values (invariant 6).
 void TDataSet::PostChanges() {
+  if (!d->editRow) Error(kNotEditing);  // a retry after a rollback that could not give the record back
   for (TField* field : *fields_) {
     if (field->FieldKind() == fkData && field->Required() && !field->ReadOnly() &&
         IsNullOrEmpty(d->editValues[static_cast<std::size_t>(field->slot_)])) {
@@ -695,9 +701,11 @@ void TDataSet::PostChanges() {
       d->lastChange = LastChange{row, ukModify, row->viewPos, d->editValues, true, false};
     return;
   }
+  bool kept = false;
   if (!batchUpdates_) {
     InternalPost(update);
-    if (KeepForRollback(row)) d->lastChange = LastChange{row, update.Kind, row->viewPos, d->editValues};
+    kept = KeepForRollback(row);
+    if (kept) d->lastChange = LastChange{row, update.Kind, row->viewPos, d->editValues};
   } else if (!inserting && row->status == TRowStatus::Unmodified) {
     row->original = std::make_unique<TPackedRow>(row->data.Clone());
     row->status = TRowStatus::Modified;
@@ -706,6 +714,8 @@ void TDataSet::PostChanges() {
   if (inserting) {
     d->store.CommitNewRow(row);
     row->status = batchUpdates_ ? TRowStatus::Inserted : TRowStatus::Unmodified;
+    // Stored as the row holds them, whose key a rollback compares.
+    if (kept) d->inserted.push_back({d->editValues, row->data.Values(fieldDefs_->Count()), d->lastStored});
   }
 }
 
@@ -938,11 +948,16 @@ void TDataSet::CancelBatchUpdates() {
 void TDataSet::RowsRead() {
   const std::int64_t transaction = PendingTransaction();
   std::optional<LastChange> posted;
-  if (transaction != 0 && transaction == d->keptTransaction) posted = std::move(d->lastChange);
+  std::vector<InsertedRow> inserted;
+  if (transaction != 0 && transaction == d->keptTransaction) {
+    posted = std::move(d->lastChange);
+    inserted = std::move(d->inserted);
+  }
   ForgetTransaction();
   d->keptTransaction = transaction;
   d->readInTransaction = transaction != 0;
   d->lastChange = std::move(posted);
+  d->inserted = std::move(inserted);
   if (transaction != 0) d->lastRead = ++changesNumbered;
 }
 
@@ -977,6 +992,7 @@ void TDataSet::ForgetTransaction() {
   d->keptTransaction = 0;
   d->readInTransaction = false;
   d->lastChange.reset();
+  d->inserted.clear();
 }
 
 void TDataSet::TransactionEnded(std::int64_t transaction, bool committed) {
@@ -1014,6 +1030,9 @@ void TDataSet::TakeBack(std::optional<std::int64_t> savepointChangesBefore) {
   const bool readAgain = toSavepoint || d->readInTransaction;
   // A record posted before the savepoint stays stored.
   std::optional<LastChange> again = state_ == dsBrowse && !changedSince ? std::nullopt : RecordToEditAgain();
+  const std::int64_t undoneAfter = savepointChangesBefore.value_or(0);
+  if (again) InsertAgainIfMade(*again, undoneAfter);
+  std::erase_if(d->inserted, [&](const InsertedRow& row) { return row.change > undoneAfter; });
   // Found again by its key as shown stored: the user's values may hold
   // another row's key (the very edit that failed). A posted row read again
   // since is known by its values alone.
@@ -1046,6 +1065,24 @@ std::optional<TDataSet::LastChange> TDataSet::RecordToEditAgain() const {
     return LastChange{d->editRow, state_ == dsInsert ? ukInsert : ukModify, d->cursor, d->editValues, modified_};
   if (state_ == dsBrowse && d->lastChange && d->lastChange->kind != ukDelete) return d->lastChange;
   return std::nullopt;
+}
+
+// An edit of a row the data set inserted after the undone change numbered
+// undoneAfter (in the transaction, or the savepoint, being rolled back) is
+// that insert again, the row being gone with it: with the values the user
+// gave the insert, but where edits since changed them, so that no key or
+// default the row was given when stored comes back.
+void TDataSet::InsertAgainIfMade(LastChange& record, std::int64_t undoneAfter) const {
+  if (record.kind != ukModify) return;
+  const std::vector<Variant> key = record.row ? KeyOf(*record.row) : KeyOf(record.values);
+  if (key.empty()) return;
+  for (const InsertedRow& inserted : d->inserted) {
+    if (inserted.change <= undoneAfter || !std::ranges::equal(KeyOf(inserted.stored), key, SameVariant)) continue;
+    for (std::size_t c = 0; c < record.values.size(); ++c)
+      if (SameVariant(record.values[c], inserted.stored[c])) record.values[c] = inserted.given[c];
+    record.kind = ukInsert;
+    return;
+  }
 }
 
 void TDataSet::LeaveEditQuietly() {

@@ -294,6 +294,8 @@ protected:
   // descendant decides in InternalPost whether the written record may stay.
   virtual void BeginHeldPost() {}
   virtual void EndHeldPost(bool /*stored*/) {}
+  // Runs as a record is edited or inserted, before anybody hears of it.
+  virtual void RecordBegun() {}
   // With batch updates on, Post and Delete keep the changes in the buffer
   // until ApplyBatch; CancelBatchUpdates restores the buffer as last stored.
   void SetBatchUpdates(bool batch) { batchUpdates_ = batch; }
@@ -344,6 +346,7 @@ private:
   friend class TDataLink;
   struct Private;
   struct LastChange;
+  struct InsertedRow;
 
   // Field values of the active record (invariant 5 in data_set.cpp).
   Variant GetFieldValue(const TField* field) const;
@@ -411,6 +414,7 @@ private:
   void ForgetTransaction();
   void TakeBack(std::optional<std::int64_t> savepointChangesBefore);
   std::optional<LastChange> RecordToEditAgain() const;
+  void InsertAgainIfMade(LastChange& record, std::int64_t undoneAfter) const;
   void LeaveEditQuietly();
   void ForgetEdit();
   std::vector<Variant> KeyOf(const std::vector<Variant>& values) const;

@@ -64,6 +64,15 @@ struct TDataSet::LastChange {
   bool changed = true;  // false for a post that changed nothing in its row
 };
 
+// Invariant 12: a row the data set inserted in a pending transaction, as
+// the user gave it and as it was stored: an edit of the row given back
+// after the transaction's rollback is its insert again (InsertAgainIfMade).
+struct TDataSet::InsertedRow {
+  std::vector<Variant> given;
+  std::vector<Variant> stored;
+  std::int64_t change = 0;  // its number among the stored changes (LastStoredChange)
+};
+
 struct TDataSet::Private {
   TRecordStore store;
   TRowPacker packer;  // reused by AddRecord from row to row
@@ -98,6 +107,7 @@ struct TDataSet::Private {
   std::int64_t lastStored = 0;
   std::int64_t lastRead = 0;
   std::optional<LastChange> lastChange;  // none: nothing to go back to (a batch)
+  std::vector<InsertedRow> inserted;      // in keptTransaction, oldest first
   // The state before a rollback the data sources have not heard of yet.
   std::optional<TDataSetState> unheardRollback;
   // The record being edited or inserted is the one a rollback gave back,

@@ -75,4 +75,12 @@ EDatabaseError RefusedFileFailure(const TSqliteFileRefusal& refusal, const QStri
   return failure;
 }
 
+EDatabaseError TransactionRolledBackFailure(const EDatabaseError& cause) {
+  EDatabaseError failure(QStringLiteral("The transaction was rolled back by the database after a failed statement; "
+                                        "nothing of it was stored: ") + cause.Message(),
+                         QString(), cause.Failure(), cause.SystemErrorNumber());
+  failure.transactionRolledBack_ = true;
+  return failure;
+}
+
 void DatabaseError(const QString& message) { throw EDatabaseError(message); }

@@ -46,14 +46,21 @@ public:
   // Why RefusedFile() was not used, in the users' words, naming it.
   const QString& RefusedFileText() const { return refusedFileText_; }
 
+  // True where the database itself rolled back the transaction begun for
+  // the work (a full disk, a conflict clause that rolls back): nothing of
+  // it is stored. Failure() and the message say what made it do so.
+  bool TransactionRolledBack() const { return transactionRolledBack_; }
+
 private:
   friend EDatabaseError RefusedFileFailure(const TSqliteFileRefusal& refusal, const QString& statement);
+  friend EDatabaseError TransactionRolledBackFailure(const EDatabaseError& cause);
 
   QString statement_;
   QString refusedFile_;
   QString refusedFileText_;
   TDatabaseFailure failure_ = TDatabaseFailure::Other;
   int systemErrorNumber_ = 0;
+  bool transactionRolledBack_ = false;
 };
 
 // The failure SQLite reports on db: message (SQLite's own text when empty),
@@ -71,6 +78,11 @@ EDatabaseError SqliteFailure(sqlite3* db, const QString& message, const QString&
 // (a sticky folder) or "…本用户不能在其所在文件夹中删除文件，…" (a folder this user may not write),
 // for one that may not be written FileWriteFailureText(path, errorNumber).
 EDatabaseError RefusedFileFailure(const TSqliteFileRefusal& refusal, const QString& statement = QString());
+
+// The failure of a transaction the database rolled back by itself after
+// the failed statement cause: cause's kind and errno, the message saying
+// both; TransactionRolledBack() true.
+EDatabaseError TransactionRolledBackFailure(const EDatabaseError& cause);
 
 // Raises EDatabaseError with the message.
 [[noreturn]] void DatabaseError(const QString& message);

@@ -207,6 +207,10 @@ struct SqliteDatabase::Private {
   QString fileName;
   std::unique_ptr<QTemporaryDir> privateCopy;  // what db reads for an AsItStands file, when set
   std::vector<SqliteStatement*> statements;
+  // BeginTrans began a transaction that CommitTrans or RollbackTrans has not
+  // ended; with SQLite out of it, what ended it (invariant 7).
+  bool transactionBegun = false;
+  std::optional<EDatabaseError> endedBy;
 
   sqlite3* Live() const {
     if (!db) throw EDatabaseError(QStringLiteral("The database is not open"));
@@ -301,6 +305,8 @@ void SqliteDatabase::Close() {
   d->db = nullptr;
   d->fileName.clear();
   d->privateCopy.reset();
+  d->transactionBegun = false;
+  d->endedBy.reset();
 }
 
 bool SqliteDatabase::IsOpen() const { return d->db != nullptr; }
@@ -332,15 +338,25 @@ void SqliteDatabase::BeginTrans() {
   // IMMEDIATE takes the write lock now, so a busy file fails here and not at
   // the first write half-way through the work.
   Exec(d->db, "begin immediate");
+  d->transactionBegun = true;
+  d->endedBy.reset();
 }
 
 void SqliteDatabase::CommitTrans() {
+  if (TransactionLost()) {
+    const EDatabaseError failure = LostTransactionFailure();
+    RollbackTrans();
+    throw failure;
+  }
   if (!InTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
   FinishOpenQueries();
   Exec(d->db, "commit");
+  d->transactionBegun = false;
 }
 
 void SqliteDatabase::RollbackTrans() {
+  d->transactionBegun = false;
+  d->endedBy.reset();
   if (!InTransaction()) return;
   try {
     FinishOpenQueries();
@@ -351,6 +367,17 @@ void SqliteDatabase::RollbackTrans() {
 }
 
 bool SqliteDatabase::InTransaction() const { return sqlite3_get_autocommit(d->Live()) == 0; }
+
+bool SqliteDatabase::TransactionLost() const { return d->transactionBegun && !InTransaction(); }
+
+EDatabaseError SqliteDatabase::LostTransactionFailure() const {
+  return TransactionRolledBackFailure(
+      d->endedBy.value_or(EDatabaseError(QStringLiteral("The transaction ended outside the connection"))));
+}
+
+void SqliteDatabase::NoteFailure(const EDatabaseError& failure) {
+  if (TransactionLost() && !d->endedBy) d->endedBy = failure;
+}
 
 QStringList SqliteDatabase::TableNames(bool systemTables) const {
   const QByteArray sql = QByteArrayLiteral("select name from sqlite_master where type in ('table','view') ") +
@@ -407,6 +434,7 @@ SqliteDatabase::TWritesHeld::~TWritesHeld() { --writeHolds; }
 
 void SqliteDatabase::BeforeChange(const SqliteStatement* stepping) {
   if (writeHolds > 0) throw EDatabaseError(writeHoldReason);
+  if (TransactionLost()) throw LostTransactionFailure();
   FinishOpenQueries(stepping);
 }
 

@@ -28,6 +28,10 @@
 //     its first step, which finishes the other open queries but never the
 //     statement itself: every statement SQLite accepts runs or raises
 //     EDatabaseError.
+//  7. No write that would have joined a transaction SQLite rolled back by
+//     itself goes through on its own: until the transaction's caller ends
+//     it (CommitTrans, RollbackTrans), a statement that may change data and
+//     BeginTrans raise TransactionRolledBackFailure before anything runs.
 #pragma once
 
 #include "platform/data/sqlite_statement.h"
@@ -37,6 +41,8 @@
 #include <memory>
 
 struct sqlite3;
+
+class EDatabaseError;
 
 class SqliteDatabase {
 public:
@@ -83,6 +89,12 @@ public:
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const;
+  // True once SQLite has rolled back by itself, after a failed statement,
+  // the transaction BeginTrans began (a full disk, a conflict clause that
+  // rolls back), until CommitTrans or RollbackTrans ends it: meanwhile every
+  // write and BeginTrans is refused (invariant 7), and CommitTrans raises
+  // TransactionRolledBackFailure of the statement's failure.
+  bool TransactionLost() const;
 
   // Tables and views in name order (case-blind); SQLite's own tables only
   // with systemTables. The password record is never listed.
@@ -119,9 +131,12 @@ private:
   // Invariant 4; each open query but stepping is finished once, in no
   // particular order.
   void FinishOpenQueries(const SqliteStatement* stepping = nullptr);
-  // Invariants 5 and 4, before a statement that may change data (stepping)
-  // or a BeginTrans.
+  // Invariants 5, 7 and 4, before a statement that may change data
+  // (stepping) or a BeginTrans.
   void BeforeChange(const SqliteStatement* stepping = nullptr);
+  // After a statement failed: keeps why SQLite ended the transaction, if it did.
+  void NoteFailure(const EDatabaseError& failure);
+  EDatabaseError LostTransactionFailure() const;
 
   struct Private;
   std::unique_ptr<Private> d;

@@ -374,6 +374,7 @@ bool SqliteStatement::Step() {
   if (rc == SQLITE_DONE) return false;
   const EDatabaseError error = SqliteFailure(sqlite3_db_handle(stmt), QString(), d->sql);
   sqlite3_reset(stmt);  // ready to run again once the cause is mended
+  d->database->NoteFailure(error);
   throw error;
 }
 

@@ -2,7 +2,8 @@
 // as the main window opens it, on a disk that fills: the save's commit
 // fails, the box names the full disk, and the window still shows what was
 // typed; with room made, one more click of the same button stores exactly
-// that and the window shows what is stored. A 新开单据 that fails leaves the
+// that and the window shows what is stored (a user moved to another group
+// in 权限设置 included). A 新开单据 that fails leaves the
 // document shown as it was, and a quit goes on without the logout time,
 // which the program's log then names with its cause.
 #include "app_fixture.h"
@@ -32,14 +33,17 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
+#include "platform/rtl/variant.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/combo_box.h"
 #include "platform/ui/controls/group_box.h"
+#include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/db_controls/db_combo_box.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/grids/db_grid.h"
 #include "tests/support/captured_log.h"
@@ -240,6 +244,34 @@ TEST_F(SaveRetry, ACommitThatFailsKeepsTheInputAndTheNextClickStoresIt) {
          dm->zgxx->FieldByName(QStringLiteral("bm_mc"))->SetAsString(QStringLiteral("FIN"));
          ShowStaffRecord(true);
          dm->zgxx->Close();
+       },
+       QStringLiteral("Box|FIN|001系统管理员,002Buy|3/0/7|A01Zhao")},
+      // The user moved to another group leaves the users the window reads
+      // for the group shown: the next click stores it where it was put.
+      {"权限设置 用户设置 编辑 隶属组号 002→001",
+       [this](TCustomForm* shown) {
+         auto* window = dynamic_cast<Tfrm_qxsz*>(shown);
+         ASSERT_NE(window, nullptr);
+         ASSERT_TRUE(dm->zhms->Locate(QStringLiteral("zh"), Variant(QStringLiteral("002")), {}));
+         window->PageControl1->SelectNextPage(true);
+         ASSERT_EQ(Text(window->yhdetail, "yhname"), QStringLiteral("A01"));
+         PointerClick(CentreOf(window->btnedit));
+         window->yhdetail->FieldByName(QStringLiteral("zh"))->SetAsString(QStringLiteral("001"));
+         ClickFailingThenWithRoom(window->btnsave, QString(), [window] {
+           EXPECT_EQ(window->yhdetail->State(), dsEdit);
+           EXPECT_EQ(window->lszh->Text(), QStringLiteral("001"));
+           EXPECT_TRUE(window->btnsave->Enabled()) << "still editing";
+         });
+         EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+         EXPECT_FALSE(window->btnsave->Enabled());
+         EXPECT_EQ(Value(QStringLiteral("select zh from qx_yh where yhname='A01'")).AsString(), QStringLiteral("001"));
+         EXPECT_EQ(Text(dm->zhms, "zh") + Text(window->yhdetail, "yhname"), QStringLiteral("001A01"));
+         window->Handle()->close();
+       },
+       [] {
+         dm->gdzccon->Execute(QStringLiteral("insert into qx_yh(yhname,pwd,zh,mmsave) values('A01','','002',0)"));
+         Tfrm_qxsz window(Application);
+         window.ShowModal();
        },
        QStringLiteral("Box|FIN|001系统管理员,002Buy|3/0/7|A01Zhao")},
   };

@@ -30,6 +30,7 @@
 #include "app/stock/stock_messages.h"
 #include "app/stock/stock_out_form.h"
 #include "app/stock/stocktaking_form.h"
+#include "controls/edit/combo_box.h"
 #include "controls/foundation/db_custom_edit.h"
 #include "controls/lookup/lookup_combo.h"
 #include "extcontrols/currency_edit.h"
@@ -45,10 +46,12 @@
 #include "platform/ui/controls/date_time_picker.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/memo.h"
+#include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/controls/tree_view.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/form.h"
+#include "platform/ui/db_controls/db_combo_box.h"
 #include "platform/ui/db_controls/db_edit.h"
 #include "platform/ui/grids/db_grid.h"
 #include "tests/support/as_other_user.h"
@@ -402,6 +405,26 @@ TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
          dialog.Close();
          CloseGoodsList();
        }},
+      // The goods item's category and unit, the columns that place it.
+      {"货品 编辑 类别→保存",
+       [&] {
+         data->gdzccon->Execute(QStringLiteral("insert into zd_jldw(mc) values('张');"
+                                               "insert into zd_hplb(mc,mrdw) values('纸品','张')"));
+         OpenGoodsList(QString());
+         Tfrm_hpxx dialog(nullptr);
+         dialog.Show();
+         dialog.hplbmc->SetText(QStringLiteral("纸品"));
+         failThenStore(QStringLiteral("数据保存错误,请与我们联系，谢谢"), [&] { ClickControl(dialog.btnsave); }, [&] {
+           EXPECT_EQ(data->hpzl->State(), dsEdit);
+           EXPECT_EQ(dialog.hplbmc->Text() + dialog.jldw->Text(), QStringLiteral("纸品张"));
+           EXPECT_EQ(dialog.ModalResult(), mrNone);
+         });
+         EXPECT_EQ(sink.LastText(), QStringLiteral("数据保存成功"));
+         EXPECT_EQ(Value(QStringLiteral("select hplbmc||jldw from hpzl")).AsString(), QStringLiteral("纸品张"));
+         EXPECT_EQ(data->hpzl->State(), dsBrowse);
+         dialog.Close();
+         CloseGoodsList();
+       }},
       {"职工 编辑→确定",
        [&] {
          data->zgxx->Open();
@@ -492,6 +515,31 @@ TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
          EXPECT_FALSE(window.btnsave->Enabled());
          EXPECT_EQ(Value(QStringLiteral("select substr(gn,1,3) from qx_zhms where zh='002'")).AsString(),
                    QStringLiteral("011"));
+         window.Close();
+       }},
+      // A user moved to another group: the row leaves the users the window
+      // reads for the group shown, and the retry stores it where it was put.
+      {"权限设置 用户设置 编辑 隶属组号 002→001",
+       [&] {
+         data->gdzccon->Execute(QStringLiteral("insert into qx_yh(yhname,pwd,zh,mmsave) values('A01','','002',0)"));
+         Tfrm_qxsz window(nullptr);
+         window.Show();
+         ASSERT_TRUE(data->zhms->Locate(QStringLiteral("zh"), Variant(QStringLiteral("002")), {}));
+         window.PageControl1->SelectNextPage(true);
+         QApplication::processEvents();
+         ASSERT_EQ(field(window.yhdetail, "yhname"), QStringLiteral("A01"));
+         ClickControl(window.btnedit);
+         window.yhdetail->FieldByName(QStringLiteral("zh"))->SetAsString(QStringLiteral("001"));
+         failThenStore(QString(), [&] { ClickControl(window.btnsave); }, [&] {
+           EXPECT_EQ(window.yhdetail->State(), dsEdit);
+           EXPECT_EQ(window.lszh->Text(), QStringLiteral("001"));
+           EXPECT_TRUE(window.btnsave->Enabled()) << "still editing";
+         });
+         EXPECT_TRUE(sink.Calls.empty()) << sink.LastText().toStdString();
+         EXPECT_FALSE(window.btnsave->Enabled());
+         EXPECT_EQ(Value(QStringLiteral("select zh from qx_yh where yhname='A01'")).AsString(), QStringLiteral("001"));
+         EXPECT_EQ(field(data->zhms, "zh") + field(window.yhdetail, "yhname"), QStringLiteral("001A01"))
+             << "the group the user is in now";
          window.Close();
        }},
       {"库存盘点 写入库存",

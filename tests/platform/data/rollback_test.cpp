@@ -234,6 +234,17 @@ TEST_F(Rollback, AnEditAnInsertAndADeleteShowTheFileAfterEachFailedCommitAndOneR
        [](TDataSet* units) { units->Append(); units->FieldByName("mc")->SetAsString("bucket"); units->Post(); },
        dsInsert, "bucket", {"box", "pen", "bucket"}},
       {"delete", [](TDataSet* units) { units->Delete(); }, dsBrowse, "box", {"pen"}},
+      // The row went with the transaction: the user's record is its insert.
+      {"insert edited again",
+       [](TDataSet* units) {
+         units->Append();
+         units->FieldByName("mc")->SetAsString("bucket");
+         units->Post();
+         units->Edit();
+         units->FieldByName("mc")->SetAsString("bin");
+         units->Post();
+       },
+       dsInsert, "bin", {"box", "pen", "bin"}},
   };
   for (const auto& change : changes) {
     SCOPED_TRACE(change.name);
@@ -364,6 +375,118 @@ TEST_F(Rollback, ARowRefusedAfterItsWriteIsUndoneBeforeAHandlerRetries) {
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(Stored("select hpgg from goods order by hpid"), QStringList({"tape", "glue", "good"}));
   EXPECT_EQ(Shown(goods.get(), "hpgg"), QStringList({"tape", "glue", "good"}));
+}
+
+// SQLite rolls the caller's transaction back by itself after a failed
+// statement (a conflict clause that rolls back, a full disk): before the
+// post's handler hears, every data set shows the file, the record posted
+// earlier in the transaction edited again. The handler's retry, a write and
+// a new transaction meanwhile are refused saying why, so nothing commits
+// on its own; the caller's CommitTrans says the transaction was rolled back
+// and why. The same save then stores each record once.
+TEST_F(Rollback, ATransactionSqliteRolledBackByItselfTakesNoWriteAndItsCommitSaysWhy) {
+  connection.Execute("create table c (n INTEGER UNIQUE ON CONFLICT ROLLBACK)");
+  const struct {
+    const char* name;
+    int typed;  // the number posted: 1 is taken
+    std::function<void()> fail;
+    TDatabaseFailure why;
+  } causes[] = {
+      {"a conflict clause that rolls back", 1, [] {}, TDatabaseFailure::Other},
+      {"a full disk", 2, [&] { disk.Fill(); }, TDatabaseFailure::DiskFull},
+  };
+  for (const auto& cause : causes) {
+    SCOPED_TRACE(cause.name);
+    connection.Execute("delete from c; insert into c values (1); update goods set xkcl = 10 where hpgg = 'ink'");
+    auto goods = Query("select hpgg, xkcl from goods");
+    auto numbers = Query("select n from c");
+    const QStringList before = Contents();
+    auto expectRolledBack = [&](const EDatabaseError& e) {
+      EXPECT_TRUE(e.TransactionRolledBack()) << e.Message().toStdString();
+      EXPECT_EQ(e.Failure(), cause.why) << e.Message().toStdString();
+    };
+    auto expectShownAsStored = [&] {
+      EXPECT_EQ(Contents(), before);
+      EXPECT_EQ(goods->State(), dsEdit);
+      EXPECT_EQ(goods->FieldByName("xkcl")->AsFloat(), 11);
+      EXPECT_EQ(numbers->State(), dsInsert);
+      EXPECT_EQ(numbers->RecordCount(), 1);
+    };
+    int heard = 0;
+    numbers->OnPostError = [&](TDataSet*, EDatabaseError& e, TDataAction& action) {
+      if (++heard == 1) {
+        expectShownAsStored();
+        EXPECT_FALSE(connection.InTransaction());
+        disk.Free();
+        numbers->FieldByName("n")->SetAsInteger(2);
+        action = daRetry;
+        return;
+      }
+      expectRolledBack(e);
+      EXPECT_THROW(connection.Execute("insert into units values ('crate')"), EDatabaseError);
+      EXPECT_THROW(connection.BeginTrans(), EDatabaseError);
+      action = daFail;
+    };
+    connection.BeginTrans();
+    goods->Edit();
+    goods->FieldByName("xkcl")->SetAsFloat(11);
+    goods->Post();
+    numbers->Append();
+    numbers->FieldByName("n")->SetAsInteger(cause.typed);
+    cause.fail();
+    EXPECT_THROW(numbers->Post(), EDatabaseError);
+    disk.Free();
+    EXPECT_EQ(heard, 2);
+    try {
+      connection.CommitTrans();
+      ADD_FAILURE() << "a commit of what was rolled back";
+    } catch (const EDatabaseError& e) {
+      expectRolledBack(e);
+    }
+    EXPECT_FALSE(connection.InTransaction());
+    expectShownAsStored();
+    EXPECT_EQ(numbers->FieldByName("n")->AsInteger(), 2);
+
+    numbers->OnPostError = nullptr;
+    connection.BeginTrans();
+    PostHeld({goods.get(), numbers.get()});
+    connection.CommitTrans();
+    EXPECT_EQ(Stored("select n from c order by n"), QStringList({"1", "2"}));
+    EXPECT_EQ(Stored("select xkcl from goods where hpgg = 'ink'"), QStringList({"11"}));
+    EXPECT_EQ(Shown(numbers.get(), "n"), QStringList({"1", "2"}));
+  }
+}
+
+// A connection's AfterRowWrite that commits the transaction the row was
+// written in, then raises: the row is stored for good, so the post reports
+// it stored, the log says what the handler raised, and no retry writes it
+// again; in the caller's transaction and in the post's own.
+TEST_F(Rollback, ARowWhoseTransactionAHandlerCommittedBeforeRaisingIsStoredOnce) {
+  for (const bool inTheCallers : {true, false}) {
+    SCOPED_TRACE(inTheCallers ? "in the caller's transaction" : "in the post's own");
+    connection.Execute("delete from units; insert into units values ('box'), ('pen')");
+    log.clear();
+    auto units = Query("select mc from units");
+    int retries = 0;
+    units->OnPostError = [&](TDataSet*, EDatabaseError&, TDataAction& action) {
+      action = ++retries == 1 ? daRetry : daFail;
+    };
+    connection.AfterRowWrite = [raised = false](TADOConnection* written, const TRowWrite&) mutable {
+      if (std::exchange(raised, true)) return;
+      written->CommitTrans();
+      throw EDatabaseError("refused after its commit");
+    };
+    if (inTheCallers) connection.BeginTrans();
+    PostNewRecord(units.get(), [&] { units->FieldByName("mc")->SetAsString("bucket"); });
+    connection.AfterRowWrite = nullptr;
+    EXPECT_FALSE(connection.InTransaction());
+    EXPECT_EQ(retries, 0);
+    EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"box", "pen", "bucket"}));
+    EXPECT_EQ(units->State(), dsBrowse);
+    EXPECT_EQ(Shown(units.get(), "mc"), QStringList({"box", "pen", "bucket"}));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains("refused after its commit")) << log[0].toStdString();
+  }
 }
 
 // A save whose record's post changes nothing (another statement of the
@@ -1578,6 +1701,95 @@ TEST_F(HeldPostRoads, AnUnchangedHeldEditIsJudgedWhereItsRowStands) {
       EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
     }
   }
+}
+
+// A line the user moves to another document in a save that fails (its
+// link set to that document's key, as 权限设置 moves a user to another
+// group), or gives another document's key as it is added: its own Post, in
+// the save's transaction or in its own, stores it where the user put it, as
+// the first save would have, with nothing else written; whether the
+// statement compares the link bare or through an expression.
+TEST_F(HeldPostRoads, ALineTheUserMovedIsStoredWhereTheUserPutItAfterAFailedSave) {
+  for (const char* linesSql : {"select * from d where mid = :id", "select * from d where mid = :id + 0"}) {
+    for (const bool edited : {true, false}) {
+      for (const bool inTheSave : {true, false}) {
+        SCOPED_TRACE(QString("%1, a line %2, stored %3")
+                         .arg(linesSql, edited ? "edited" : "added",
+                              inTheSave ? "in the save's transaction" : "in the post's own")
+                         .toStdString());
+        connection.Execute("delete from d; delete from m;"
+                           "insert into m values (1, 'M1'), (2, 'M2'); insert into d values (1, 2, 'L0')");
+        MakeDocument(false, linesSql);
+        master->Last();  // M2, whose line is L0
+        const QStringList before = Contents();
+        if (edited) {
+          detail->Edit();
+        } else {
+          detail->Append();
+          detail->FieldByName("line")->SetAsString("L1");
+        }
+        detail->FieldByName("mid")->SetAsInteger(1);
+        connection.BeginTrans();
+        detail->Post();
+        disk.FailCommits();
+        EXPECT_THROW(connection.CommitTrans(), EDatabaseError);
+        disk.Free();
+        EXPECT_EQ(Contents(), before);
+        ASSERT_EQ(detail->State(), edited ? dsEdit : dsInsert);
+        EXPECT_EQ(detail->FieldByName("mid")->AsInteger(), 1);
+
+        if (inTheSave) connection.BeginTrans();
+        detail->Post();
+        if (inTheSave) connection.CommitTrans();
+        EXPECT_EQ(detail->State(), dsBrowse);
+        EXPECT_EQ(master->FieldByName("name")->AsString(), "M2");
+        const QStringList lines = edited ? QStringList({"d: 1|1|L0"}) : QStringList({"d: 1|2|L0", "d: 2|1|L1"});
+        EXPECT_EQ(Contents(), Holding(QStringList({"m: 1|M1", "m: 2|M2"}) + lines));
+        master->First();
+        EXPECT_EQ(Shown(detail.get(), "line"), QStringList({edited ? "L0" : "L1"})) << "M1's lines";
+        EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+      }
+    }
+  }
+}
+
+// A held line whose BeforePost edits and posts its master is refused (its
+// link takes no key), then the save's caller rolls back: the document the
+// transaction stored is gone, and the master inserts it again with the
+// values it was given last (the hook's name), its line held for it. The
+// line's post alone is refused, never stored under another program's
+// document; one save stores both, the line under the document's key.
+TEST_F(HeldPostRoads, AMasterPostedByARefusedLinesBeforePostIsInsertedAgainAfterTheCallersRollback) {
+  FailSaveAndTakeItsKey("select * from d where mid = :id + 0");
+  const QStringList before = Contents();
+  detail->BeforePost = [&](TDataSet*) {
+    master->Edit();
+    master->FieldByName("name")->SetAsString("HOOK");
+    master->Post();
+  };
+  StoreDocument(true);  // M1, under the key 3
+  ExpectRefused(detail.get());
+  connection.RollbackTrans();
+  detail->BeforePost = nullptr;
+  EXPECT_EQ(Contents(), before);
+  ASSERT_EQ(master->State(), dsInsert);
+  EXPECT_EQ(master->FieldByName("name")->AsString(), "HOOK");
+  EXPECT_TRUE(master->FieldByName("id")->IsNull()) << "no key of a row that was never stored";
+  ASSERT_EQ(detail->State(), dsInsert);
+  EXPECT_EQ(detail->FieldByName("line")->AsString(), "L1");
+  EXPECT_EQ(detail->RecordCount(), 0);
+  detail->FieldByName("mid")->SetAsInteger(2);  // the other program's document
+  ExpectRefused(detail.get());
+  EXPECT_EQ(Contents(), before);
+
+  connection.BeginTrans();
+  master->Post();
+  SetKey();
+  detail->Post();
+  connection.CommitTrans();
+  EXPECT_EQ(Contents(), Holding({"m: 1|M0", "m: 2|other", "m: 3|HOOK", "d: 1|3|L1"}));
+  EXPECT_EQ(Shown(detail.get(), "line"), QStringList({"L1"}));
+  EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
 }
 
 }  // namespace
