@@ -6,6 +6,7 @@
 #include "platform/data/jet_sql_rewriter.h"
 #include "platform/data/journal_in_memory.h"
 #include "platform/data/sql_functions.h"
+#include "platform/data/sql_quoting.h"
 #include "platform/data/sqlite_file_check.h"
 #include "platform/rtl/user_file.h"
 #include "platform/rtl/variant.h"
@@ -20,7 +21,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <optional>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -207,10 +210,58 @@ struct SqliteDatabase::Private {
   QString fileName;
   std::unique_ptr<QTemporaryDir> privateCopy;  // what db reads for an AsItStands file, when set
   std::vector<SqliteStatement*> statements;
+  // TableSchema: by database, the statement reading its schema version,
+  // prepared once; by database and table, what was learnt at which version.
+  struct TLearntSchema {
+    int version = 0;
+    std::shared_ptr<const TTableSchema> schema;
+  };
+  std::map<QString, sqlite3_stmt*> versionStatements;
+  std::map<std::pair<QString, QString>, TLearntSchema> learntSchemas;
 
   sqlite3* Live() const {
     if (!db) throw EDatabaseError(QStringLiteral("The database is not open"));
     return db;
+  }
+
+  int SchemaVersion(const QString& database) {
+    sqlite3_stmt*& version = versionStatements[database];
+    const QByteArray sql = "pragma " + QuoteSqlIdentifier(database).toUtf8() + ".schema_version";
+    if (!version && sqlite3_prepare_v2(Live(), sql.constData(), -1, &version, nullptr) != SQLITE_OK) {
+      versionStatements.erase(database);
+      Fail(db, QString::fromUtf8(sql));
+    }
+    const bool read = sqlite3_step(version) == SQLITE_ROW;
+    const int number = read ? sqlite3_column_int(version, 0) : 0;
+    if (sqlite3_reset(version) != SQLITE_OK || !read) Fail(db, QString::fromUtf8(sql));
+    return number;
+  }
+
+  std::shared_ptr<const TTableSchema> LearnSchema(const QString& database, const QString& table) const {
+    const char* sql = "select name, \"notnull\", dflt_value is not null, pk, "
+                      "(select wr from pragma_table_list(?1) where schema = ?2) from pragma_table_info(?1, ?2)";
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(Live(), sql, -1, &info, nullptr) != SQLITE_OK) Fail(db, QString::fromUtf8(sql));
+    const QByteArray tableName = table.toUtf8(), databaseName = database.toUtf8();
+    sqlite3_bind_text(info, 1, tableName.constData(), static_cast<int>(tableName.size()), SQLITE_STATIC);
+    sqlite3_bind_text(info, 2, databaseName.constData(), static_cast<int>(databaseName.size()), SQLITE_STATIC);
+    auto schema = std::make_shared<TTableSchema>();
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+      schema->columns.push_back({Utf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0))),
+                                 sqlite3_column_int(info, 1) != 0, sqlite3_column_int(info, 2) != 0,
+                                 sqlite3_column_int(info, 3) != 0});
+      schema->withoutRowId = sqlite3_column_int(info, 4) != 0;
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE) Fail(db, QString::fromUtf8(sql));
+    return schema;
+  }
+
+  void ForgetSchemas() {
+    for (const auto& [database, version] : versionStatements) sqlite3_finalize(version);
+    versionStatements.clear();
+    learntSchemas.clear();
   }
 };
 
@@ -297,6 +348,7 @@ void SqliteDatabase::Close() {
   if (!d->db) return;
   for (SqliteStatement* statement : d->statements) statement->Invalidate();
   d->statements.clear();
+  d->ForgetSchemas();
   sqlite3_close(d->db);  // rolls back an open transaction
   d->db = nullptr;
   d->fileName.clear();
@@ -309,9 +361,9 @@ sqlite3* SqliteDatabase::Handle() const { return d->db; }
 
 int SqliteDatabase::Execute(const QString& sql) { return Execute(sql, {}); }
 
-int SqliteDatabase::Execute(const QString& sql, const TSqlParams& params) {
+int SqliteDatabase::Execute(const QString& sql, const TSqlParams& params, TSqlDialect dialect) {
   d->Live();
-  QString rest = RewriteJetSql(sql);
+  QString rest = dialect == TSqlDialect::Jet ? RewriteJetSql(sql) : sql;
   int changed = 0;
   while (!rest.trimmed().isEmpty()) {
     const QString text = rest;
@@ -381,6 +433,16 @@ QString SqliteDatabase::ColumnDeclaredType(const QString& table, const QString& 
                                     &type, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
     return {};
   return Utf8(type);
+}
+
+std::shared_ptr<const SqliteDatabase::TTableSchema> SqliteDatabase::TableSchema(const QString& database,
+                                                                               const QString& table) {
+  const int version = d->SchemaVersion(database);
+  const auto learnt = d->learntSchemas.find({database, table});
+  if (learnt != d->learntSchemas.end() && learnt->second.version == version) return learnt->second.schema;
+  std::shared_ptr<const TTableSchema> schema = d->LearnSchema(database, table);
+  if (!InTransaction()) d->learntSchemas[{database, table}] = {version, schema};
+  return schema;
 }
 
 void SqliteDatabase::CompactTo(const QString& path) {
