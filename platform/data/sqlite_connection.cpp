@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -58,6 +59,17 @@ QString QueryText(sqlite3* db, const char* sql, const QString& param = {}) {
   sqlite3_finalize(stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db, QString::fromUtf8(sql));
   return value;
+}
+
+// Runs sql, a statement without parameters, handing each row to row.
+void EachRow(sqlite3* db, const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& row) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+    Fail(db, QString::fromUtf8(sql));
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) Fail(db, QString::fromUtf8(sql));
 }
 
 // Invariant 5: the holds alive and the outermost one's reason. A hold is
@@ -237,24 +249,22 @@ struct SqliteDatabase::Private {
     return number;
   }
 
+  // Two plain pragmas: each is prepared alone, where their table-valued
+  // forms prepare them again inside a statement of their own.
   std::shared_ptr<const TTableSchema> LearnSchema(const QString& database, const QString& table) const {
-    const char* sql = "select name, \"notnull\", dflt_value is not null, pk, "
-                      "(select wr from pragma_table_list(?1) where schema = ?2) from pragma_table_info(?1, ?2)";
-    sqlite3_stmt* info = nullptr;
-    if (sqlite3_prepare_v2(Live(), sql, -1, &info, nullptr) != SQLITE_OK) Fail(db, QString::fromUtf8(sql));
-    const QByteArray tableName = table.toUtf8(), databaseName = database.toUtf8();
-    sqlite3_bind_text(info, 1, tableName.constData(), static_cast<int>(tableName.size()), SQLITE_STATIC);
-    sqlite3_bind_text(info, 2, databaseName.constData(), static_cast<int>(databaseName.size()), SQLITE_STATIC);
+    const QByteArray pragma = "pragma " + QuoteSqlIdentifier(database).toUtf8() + '.';
+    const QByteArray named = '(' + QuoteSqlIdentifier(table).toUtf8() + ')';
     auto schema = std::make_shared<TTableSchema>();
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
-      schema->columns.push_back({Utf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0))),
-                                 sqlite3_column_int(info, 1) != 0, sqlite3_column_int(info, 2) != 0,
-                                 sqlite3_column_int(info, 3) != 0});
-      schema->withoutRowId = sqlite3_column_int(info, 4) != 0;
-    }
-    sqlite3_finalize(info);
-    if (rc != SQLITE_DONE) Fail(db, QString::fromUtf8(sql));
+    // cid, name, type, notnull, dflt_value, pk
+    EachRow(Live(), pragma + "table_info" + named, [&](sqlite3_stmt* column) {
+      schema->columns.push_back({Utf8(reinterpret_cast<const char*>(sqlite3_column_text(column, 1))),
+                                 sqlite3_column_int(column, 3) != 0, sqlite3_column_type(column, 4) != SQLITE_NULL,
+                                 sqlite3_column_int(column, 5) != 0});
+    });
+    // schema, name, type, ncol, wr, strict
+    EachRow(db, pragma + "table_list" + named, [&](sqlite3_stmt* listed) {
+      schema->withoutRowId = sqlite3_column_int(listed, 4) != 0;
+    });
     return schema;
   }
 
