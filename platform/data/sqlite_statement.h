@@ -49,7 +49,8 @@ public:
   // single-table SELECT also fetches the table's rowid in a hidden column
   // (see HasRowId); when that cannot apply the statement is prepared as given.
   SqliteStatement(SqliteDatabase& database, const QString& sql, bool withRowId = false);
-  // The first statement of SQLite's own text, prepared as it stands.
+  // The same without a hidden rowid, sql in the dialect given: SQLite's own
+  // text is prepared as it stands.
   SqliteStatement(SqliteDatabase& database, const QString& sql, TSqlDialect dialect);
   ~SqliteStatement();
   SqliteStatement(const SqliteStatement&) = delete;

@@ -2,7 +2,10 @@
 // new key only in the result column its statement compares bare with the
 // key (a view's, a CTE's or an AS's name included), and a table without
 // rowid is written, read back and held by its own key of one or two
-// columns. Each case reads the file back and what the data sets show.
+// columns. A write changes the one row it names (a key compared as its
+// column compares it, the rowid an edited INTEGER PRIMARY KEY gave) or
+// nothing, and a batch is all or nothing. Each case reads the file back
+// and what the data sets show.
 #include "database_file_fixture.h"
 
 #include "platform/data/ado_connection.h"
