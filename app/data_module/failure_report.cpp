@@ -51,6 +51,9 @@ QString FailureKindText(TDatabaseFailure failure, const QString& path) {
     case TDatabaseFailure::DetailHeld: return QStringLiteral("单据尚未保存，请先保存或取消");
     case TDatabaseFailure::MasterKeyChanged: return QStringLiteral("单据编号已改变，明细尚未随之更改，请先更改或取消");
     case TDatabaseFailure::MasterGone: return QStringLiteral("明细所属的单据已关闭，明细不能保存，请取消");
+    case TDatabaseFailure::RowGone: return QStringLiteral("该记录已被其他程序修改或删除，未能保存：请刷新后再试");
+    case TDatabaseFailure::KeyNotUnique: return QStringLiteral("该记录的关键字对应多条记录，不能确定保存哪一条，未保存");
+    case TDatabaseFailure::RowIgnored: return QStringLiteral("数据库的规则没有接受该记录（可能已有相同的记录），未保存");
     case TDatabaseFailure::Other: break;
   }
   return QString();

@@ -137,12 +137,10 @@ public:
   // delete, a row of a batch), in the transaction that wrote it: the data set
   // holds one of its own when the caller holds none. What the handler writes
   // stands or falls with the row. Raising fails the write: the change stays
-  // pending, and the transaction is rolled back by whoever began it. Where
-  // the data set has an error handler that may retry inside the caller's
-  // transaction (OnPostError, OnDeleteError), the row's write is undone
-  // before the handler hears (a savepoint), so that a retry writes it once;
-  // without one, the savepoint is spared and the caller's rollback undoes
-  // it. A handler that commits the transaction the row was written in stores
+  // pending, and the transaction is rolled back by whoever began it. In the
+  // caller's transaction the row's write is undone before anyone hears (a
+  // savepoint), so that a retry, or a caller that commits all the same,
+  // stores the row once at most. A handler that commits the transaction the row was written in stores
   // the row for good: a failure it raises after that is logged, and the row
   // is shown stored.
   TRowWriteEvent AfterRowWrite;

@@ -42,6 +42,8 @@ const QString kRowIdColumn = QStringLiteral(" rowid");  // hidden; no user colum
 constexpr int kFirstRows = 200;
 const QString kRowLost = QStringLiteral(
     "Row cannot be located for updating. Some values may have been changed since it was last read.");
+const QString kKeyNotUnique = QStringLiteral("The record's key names %1 rows of the table, not one: nothing is written");
+const QString kRowIgnored = QStringLiteral("The table ignored the new row (a rule of its own, such as ON CONFLICT IGNORE)");
 
 bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
 
@@ -58,31 +60,15 @@ QString FailureText(const std::exception_ptr& failure) {
   }
 }
 
-// Runs work in the caller's transaction, or in one of its own when the caller
-// holds none: a row and what the connection's AfterRowWrite writes with it
-// are stored together or not at all.
-void InOneTransaction(TADOConnection* connection, const std::function<void()>& work) {
-  const bool own = !connection->InTransaction();
-  if (own) connection->BeginTrans();
-  try {
-    work();
-  } catch (...) {
-    if (own) connection->RollbackTrans();
-    throw;
-  }
-  if (own) connection->CommitTrans();
-}
-
 // Runs a row's write so that a refusal raised after the row reached the
-// file (by the connection's AfterRowWrite, or a held record's read-back)
-// has written nothing when a handler hears of it, so that its retry writes
-// the row once: in a savepoint of the caller's transaction where such a
-// refusal may come and be retried (refusableAfterWrite), else in the
-// caller's transaction (whose rollback undoes it) or in a transaction of
-// its own. It ends only what it began. A hook that committed
-// the transaction the row was written in stored the row for good: a
-// failure raised after that is logged, not raised, so that the record is
-// shown stored and nothing writes it again.
+// file (by the connection's AfterRowWrite, a held record's read-back, a key
+// that named several rows, a batch's later row) has written nothing when a
+// handler hears of it, so that its retry writes the row once: in a
+// savepoint of the caller's transaction where such a refusal may come
+// (refusableAfterWrite), else in the caller's transaction (whose rollback
+// undoes it) or in a transaction of its own. It ends only what it began. A hook that committed the transaction the row was written in stored
+// the row for good: a failure raised after that is logged, not raised, so
+// that the record is shown stored and nothing writes it again.
 void InUndoableWrite(TADOConnection* connection, bool refusableAfterWrite, const std::function<void()>& work) {
   const bool own = !connection->InTransaction();
   if (own) connection->BeginTrans();
@@ -172,13 +158,6 @@ QString WithResultColumns(const QString& sql, const QString& columns) {
   return {};
 }
 
-// What the table's schema says of one column.
-struct ColumnInfo {
-  bool notNull = false;
-  bool hasDefault = false;
-  bool primaryKey = false;
-};
-
 }  // namespace
 
 // Follows the master data source: a scroll or a new master record re-reads
@@ -217,6 +196,7 @@ struct TCustomADODataSet::Private {
   // What the last read found out about writing back (see ReadRows).
   QString sourceTable;
   int rowIdColumn = -1;             // FieldDefs column of the hidden rowid
+  int rowIdAliasColumn = -1;        // FieldDefs column of the INTEGER PRIMARY KEY, which is the rowid
   std::vector<int> keyColumns;      // primary-key columns, when there is no rowid
   bool withoutRowId = false;        // the table has none: its rows are found by its key alone
   std::vector<QString> columnNames; // by FieldDefs column: the table's column, empty when none
@@ -544,6 +524,7 @@ void TCustomADODataSet::InternalClose() {
   a_->rowsWritten = false;
   a_->sourceTable.clear();
   a_->rowIdColumn = -1;
+  a_->rowIdAliasColumn = -1;
   a_->keyColumns.clear();
   a_->withoutRowId = false;
   a_->columnNames.clear();
@@ -655,27 +636,19 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   a_->keyColumns.clear();
   a_->rowIdColumn = -1;
 
-  std::vector<std::pair<QString, ColumnInfo>> schema;
-  a_->withoutRowId = false;
-  if (!a_->sourceTable.isEmpty()) {
-    SqliteStatement info(RequireConnection()->Database(),
-                         QStringLiteral("select name, [notnull], dflt_value, pk, "
-                                        "(select max(wr) from pragma_table_list(:t)) from pragma_table_info(:t)"));
-    info.Bind(QStringLiteral("t"), Variant(a_->sourceTable));
-    while (info.Step()) {
-      ColumnInfo column;
-      column.notNull = info.ColumnValue(1).AsInteger() != 0;
-      column.hasDefault = !VarIsNull(info.ColumnValue(2));
-      column.primaryKey = info.ColumnValue(3).AsInteger() != 0;
-      a_->withoutRowId = info.ColumnValue(4).AsInteger() != 0;
-      schema.emplace_back(info.ColumnValue(0).AsString(), column);
-    }
-  }
-  const int primaryKeys = static_cast<int>(std::count_if(schema.begin(), schema.end(),
-                                                         [](const auto& c) { return c.second.primaryKey; }));
-  auto schemaOf = [&](const QString& name) -> const ColumnInfo* {
-    for (const auto& [column, info] : schema)
-      if (column.compare(name, Qt::CaseInsensitive) == 0) return &info;
+  a_->rowIdAliasColumn = -1;
+  using TTableColumn = SqliteDatabase::TTableColumn;
+  std::shared_ptr<const SqliteDatabase::TTableSchema> schema;
+  if (!a_->sourceTable.isEmpty())
+    schema = RequireConnection()->Database().TableSchema(statement.SourceDatabase(), a_->sourceTable);
+  const std::vector<TTableColumn> noColumns;
+  const std::vector<TTableColumn>& tableColumns = schema ? schema->columns : noColumns;
+  a_->withoutRowId = schema && schema->withoutRowId;
+  const int primaryKeys = static_cast<int>(
+      std::ranges::count_if(tableColumns, [](const TTableColumn& column) { return column.primaryKey; }));
+  auto schemaOf = [&](const QString& name) -> const TTableColumn* {
+    for (const TTableColumn& column : tableColumns)
+      if (column.name.compare(name, Qt::CaseInsensitive) == 0) return &column;
     return nullptr;
   };
 
@@ -690,11 +663,14 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
                           table.compare(a_->sourceTable, Qt::CaseInsensitive) == 0;
     a_->columnNames.push_back(writable ? origin : QString());
     def.ReadOnly = !writable;
-    if (const ColumnInfo* info = writable ? schemaOf(origin) : nullptr) {
+    if (const TTableColumn* info = writable ? schemaOf(origin) : nullptr) {
       // Without rowid, the key is typed by the user like any column.
       const bool rowIdAlias = info->primaryKey && primaryKeys == 1 && !a_->withoutRowId &&
                               declared.compare(u"INTEGER", Qt::CaseInsensitive) == 0;
-      if (rowIdAlias) def.DataType = ftAutoInc;
+      if (rowIdAlias) {
+        def.DataType = ftAutoInc;
+        a_->rowIdAliasColumn = c;
+      }
       def.Required = info->notNull && !info->hasDefault && !rowIdAlias;
       if (info->primaryKey) a_->keyColumns.push_back(c);
     }
@@ -769,13 +745,30 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
                                           "does not take: set the key or cancel the record"),
                            QString(), TDatabaseFailure::MasterKeyChanged);
   };
-  InUndoableWrite(connection, held || (connection->AfterRowWrite && OnPostError), write);
+  InUndoableWrite(connection, held || connection->AfterRowWrite || MayNameSeveralRows(), write);
   EndHeldPost(true);
 }
 
+// A row found by the table's key rather than by its rowid: a key column
+// that compares more loosely than the key (declared NOCASE, the key BINARY)
+// may name other rows too, and the write, or the insert it reads back, is
+// then undone (CheckOneRowChanged, ReadBack).
+bool TCustomADODataSet::MayNameSeveralRows() const { return a_->rowIdColumn < 0; }
+
+// A write by the record's identity changes exactly its row, and an insert
+// adds exactly one: none means that the row is no longer stored as it was
+// read (another program changed or deleted it), or that the table ignored
+// the new row; several, that the key names other rows too.
+void TCustomADODataSet::CheckOneRowChanged(TUpdateKind kind, int rows) const {
+  if (rows == 0 && kind == ukInsert) Error(kRowIgnored, TDatabaseFailure::RowIgnored);
+  if (rows == 0) Error(kRowLost, TDatabaseFailure::RowGone);
+  if (rows > 1) Error(kKeyNotUnique.arg(rows), TDatabaseFailure::KeyNotUnique);
+}
+
+// An edit names the row by its new rowid (TakeNewRowId).
 Variant TCustomADODataSet::WrittenRowId(const TRecordUpdate& update) const {
   if (a_->rowIdColumn < 0) return Variant();
-  const std::vector<Variant>& values = update.Kind == ukInsert ? update.NewValues : update.OldValues;
+  const std::vector<Variant>& values = update.Kind == ukDelete ? update.OldValues : update.NewValues;
   return values[static_cast<std::size_t>(a_->rowIdColumn)];
 }
 
@@ -801,7 +794,9 @@ bool TCustomADODataSet::WriteRow(TRecordUpdate& update) {
     const QString sql = names.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
                                         : QStringLiteral("insert into %1 (%2) values (%3)")
                                               .arg(table, names.join(u", "), values.join(u", "));
-    SetRowsAffected(db.Execute(sql, params));
+    const int rows = db.Execute(sql, params, TSqlDialect::Sqlite);
+    SetRowsAffected(rows);
+    CheckOneRowChanged(update.Kind, rows);
     ReadBack(update, a_->withoutRowId ? std::nullopt : std::optional<qint64>(db.LastInsertRowId()));
     return true;
   }
@@ -810,10 +805,20 @@ bool TCustomADODataSet::WriteRow(TRecordUpdate& update) {
   for (int i = 0; i < names.size(); ++i) assignments << names[i] + QStringLiteral(" = ") + values[i];
   const QString where = RowCondition(update.OldValues, params);
   const int rows = db.Execute(QStringLiteral("update %1 set %2 where %3").arg(table, assignments.join(u", "), where),
-                              params);
+                              params, TSqlDialect::Sqlite);
   SetRowsAffected(rows);
-  if (rows == 0) Error(kRowLost);
+  CheckOneRowChanged(update.Kind, rows);
+  TakeNewRowId(update);
   return true;
+}
+
+// The INTEGER PRIMARY KEY is the rowid: once edited, the row is named by
+// its new value (WrittenRowId), in the buffer as by AfterRowWrite.
+void TCustomADODataSet::TakeNewRowId(TRecordUpdate& update) const {
+  if (a_->rowIdAliasColumn < 0 || a_->rowIdColumn < 0) return;
+  const Variant& key = update.NewValues[static_cast<std::size_t>(a_->rowIdAliasColumn)];
+  if (!SameVariant(key, update.OldValues[static_cast<std::size_t>(a_->rowIdAliasColumn)]))
+    update.NewValues[static_cast<std::size_t>(a_->rowIdColumn)] = Variant(key.AsInt64());
 }
 
 void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
@@ -829,9 +834,9 @@ void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
 }
 
 // A written row as the table now holds it, found by the rowid given, else
-// by its key as written (a table without rowid): an insert's generated key,
-// rowid and defaults, and what the connection's AfterRowWrite wrote into
-// the row.
+// by its key as written (a table without rowid), which must name it alone:
+// an insert's generated key, rowid and defaults, and what the connection's
+// AfterRowWrite wrote into the row.
 void TCustomADODataSet::ReadBack(TRecordUpdate& update, std::optional<qint64> rowId) {
   if (rowId && a_->rowIdColumn >= 0) update.NewValues[static_cast<std::size_t>(a_->rowIdColumn)] = Variant(*rowId);
   QStringList columns;
@@ -852,29 +857,34 @@ void TCustomADODataSet::ReadBack(TRecordUpdate& update, std::optional<qint64> ro
   }
   SqliteStatement statement(RequireConnection()->Database(),
                             QStringLiteral("select %1 from %2 where %3")
-                                .arg(columns.join(u", "), QuoteSqlIdentifier(a_->sourceTable), where));
+                                .arg(columns.join(u", "), QuoteSqlIdentifier(a_->sourceTable), where),
+                            TSqlDialect::Sqlite);
   statement.Bind(params);
   if (!statement.Step()) return;
   for (std::size_t i = 0; i < targets.size(); ++i)
     update.NewValues[targets[i]] = statement.ColumnValue(static_cast<int>(i));
+  if (!rowId && statement.Step()) Error(kKeyNotUnique.arg(QStringLiteral("several")), TDatabaseFailure::KeyNotUnique);
 }
 
 void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
-  InUndoableWrite(connection, connection->AfterRowWrite && OnDeleteError, [&] {
+  InUndoableWrite(connection, connection->AfterRowWrite || MayNameSeveralRows(), [&] {
     TSqlParams params;
     const QString where = RowCondition(update.OldValues, params);
     const int rows = connection->Database().Execute(
-        QStringLiteral("delete from %1 where %2").arg(QuoteSqlIdentifier(a_->sourceTable), where), params);
+        QStringLiteral("delete from %1 where %2").arg(QuoteSqlIdentifier(a_->sourceTable), where), params,
+        TSqlDialect::Sqlite);
     SetRowsAffected(rows);
-    if (rows == 0) Error(kRowLost);
+    CheckOneRowChanged(update.Kind, rows);
     ReportRowWrite(update);
   });
 }
 
-// One transaction for the whole batch, unless the caller already holds one.
+// All or nothing, in the caller's transaction too: a row that failed undoes
+// the rows written before it, so that the batch stays pending as a whole
+// and a caller that commits all the same stores none of it twice.
 void TCustomADODataSet::InternalApplyBatch(std::vector<TRecordUpdate>& updates) {
-  InOneTransaction(RequireConnection(), [&] { TDataSet::InternalApplyBatch(updates); });
+  InUndoableWrite(RequireConnection(), true, [&] { TDataSet::InternalApplyBatch(updates); });
 }
 
 // ---------------------------------------------------------------------------

@@ -110,6 +110,9 @@ private:
   QString RowCondition(const std::vector<Variant>& values, std::vector<std::pair<QString, Variant>>& params) const;
   void ReadBack(TRecordUpdate& update, std::optional<qint64> rowId);
   bool WriteRow(TRecordUpdate& update);
+  bool MayNameSeveralRows() const;
+  void CheckOneRowChanged(TUpdateKind kind, int rows) const;
+  void TakeNewRowId(TRecordUpdate& update) const;
   // The written row's rowid, unassigned when the data set reads none.
   Variant WrittenRowId(const TRecordUpdate& update) const;
   // Hands the written row to the connection's AfterRowWrite.

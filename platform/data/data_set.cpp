@@ -419,8 +419,10 @@ void TDataSet::FieldPropertyChanged(bool layout) {
 // ---------------------------------------------------------------------------
 // Checks and errors
 
-void TDataSet::Error(const QString& message) const {
-  throw EDatabaseError(Name().isEmpty() ? message : Name() + QStringLiteral(": ") + message);
+void TDataSet::Error(const QString& message) const { Error(message, TDatabaseFailure::Other); }
+
+void TDataSet::Error(const QString& message, TDatabaseFailure failure) const {
+  throw EDatabaseError(Name().isEmpty() ? message : Name() + QStringLiteral(": ") + message, QString(), failure);
 }
 
 void TDataSet::CheckActive() const {
@@ -914,7 +916,8 @@ void TDataSet::ApplyBatch() {
       d->store.Remove(row);
       continue;
     }
-    if (updates[i].Kind == ukInsert) row->data = TPackedRow(updates[i].NewValues);
+    // As stored: what an insert read back, the new rowid of an edited INTEGER PRIMARY KEY.
+    row->data = TPackedRow(updates[i].NewValues);
     row->original.reset();
     row->status = TRowStatus::Unmodified;
   }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class EDatabaseError;
+enum class TDatabaseFailure;
 class TDataLink;
 class TDataSource;
 class TFieldDefs;
@@ -310,6 +311,7 @@ protected:
   void CheckCanModify() const;
   // Raises EDatabaseError, with "<Name>: " in front when the data set has a name.
   [[noreturn]] void Error(const QString& message) const;
+  [[noreturn]] void Error(const QString& message, TDatabaseFailure failure) const;
   // Why the data set cannot be modified; shown by CheckCanModify.
   virtual QString ReadOnlyMessage() const;
 

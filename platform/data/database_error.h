@@ -12,9 +12,13 @@
 // saves or cancels), such a line posted where its statement does not read
 // it under its master's record, a new key not taken (the user sets the key
 // or cancels), or while its master's record is gone (closed: the user
-// cancels). Other covers the rest.
+// cancels), a record whose row is no longer stored as it was read (another
+// program changed or deleted it: the user reads it again), whose key names
+// several rows of its table, or that is new and the table ignored (a rule
+// of the table's own: nothing written). Other covers the rest.
 enum class TDatabaseFailure {
-  Other, Busy, ReadOnly, ReadOnlyFolder, DiskFull, Damaged, DetailHeld, MasterKeyChanged, MasterGone
+  Other, Busy, ReadOnly, ReadOnlyFolder, DiskFull, Damaged, DetailHeld, MasterKeyChanged, MasterGone, RowGone,
+  KeyNotUnique, RowIgnored
 };
 
 struct sqlite3;

@@ -6,6 +6,7 @@
 #include "platform/data/jet_sql_rewriter.h"
 #include "platform/data/journal_in_memory.h"
 #include "platform/data/sql_functions.h"
+#include "platform/data/sql_quoting.h"
 #include "platform/data/sqlite_file_check.h"
 #include "platform/rtl/user_file.h"
 #include "platform/rtl/variant.h"
@@ -20,7 +21,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +59,17 @@ QString QueryText(sqlite3* db, const char* sql, const QString& param = {}) {
   sqlite3_finalize(stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db, QString::fromUtf8(sql));
   return value;
+}
+
+// Runs sql, a statement without parameters, handing each row to row.
+void EachRow(sqlite3* db, const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& row) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+    Fail(db, QString::fromUtf8(sql));
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) Fail(db, QString::fromUtf8(sql));
 }
 
 // Invariant 5: the holds alive and the outermost one's reason. A hold is
@@ -211,10 +226,56 @@ struct SqliteDatabase::Private {
   // ended; with SQLite out of it, what ended it (invariant 7).
   bool transactionBegun = false;
   std::optional<EDatabaseError> endedBy;
+  // TableSchema: by database, the statement reading its schema version,
+  // prepared once; by database and table, what was learnt at which version.
+  struct TLearntSchema {
+    int version = 0;
+    std::shared_ptr<const TTableSchema> schema;
+  };
+  std::map<QString, sqlite3_stmt*> versionStatements;
+  std::map<std::pair<QString, QString>, TLearntSchema> learntSchemas;
 
   sqlite3* Live() const {
     if (!db) throw EDatabaseError(QStringLiteral("The database is not open"));
     return db;
+  }
+
+  int SchemaVersion(const QString& database) {
+    sqlite3_stmt*& version = versionStatements[database];
+    const QByteArray sql = "pragma " + QuoteSqlIdentifier(database).toUtf8() + ".schema_version";
+    if (!version && sqlite3_prepare_v2(Live(), sql.constData(), -1, &version, nullptr) != SQLITE_OK) {
+      versionStatements.erase(database);
+      Fail(db, QString::fromUtf8(sql));
+    }
+    const bool read = sqlite3_step(version) == SQLITE_ROW;
+    const int number = read ? sqlite3_column_int(version, 0) : 0;
+    if (sqlite3_reset(version) != SQLITE_OK || !read) Fail(db, QString::fromUtf8(sql));
+    return number;
+  }
+
+  // Two plain pragmas: each is prepared alone, where their table-valued
+  // forms prepare them again inside a statement of their own.
+  std::shared_ptr<const TTableSchema> LearnSchema(const QString& database, const QString& table) const {
+    const QByteArray pragma = "pragma " + QuoteSqlIdentifier(database).toUtf8() + '.';
+    const QByteArray named = '(' + QuoteSqlIdentifier(table).toUtf8() + ')';
+    auto schema = std::make_shared<TTableSchema>();
+    // cid, name, type, notnull, dflt_value, pk
+    EachRow(Live(), pragma + "table_info" + named, [&](sqlite3_stmt* column) {
+      schema->columns.push_back({Utf8(reinterpret_cast<const char*>(sqlite3_column_text(column, 1))),
+                                 sqlite3_column_int(column, 3) != 0, sqlite3_column_type(column, 4) != SQLITE_NULL,
+                                 sqlite3_column_int(column, 5) != 0});
+    });
+    // schema, name, type, ncol, wr, strict
+    EachRow(db, pragma + "table_list" + named, [&](sqlite3_stmt* listed) {
+      schema->withoutRowId = sqlite3_column_int(listed, 4) != 0;
+    });
+    return schema;
+  }
+
+  void ForgetSchemas() {
+    for (const auto& [database, version] : versionStatements) sqlite3_finalize(version);
+    versionStatements.clear();
+    learntSchemas.clear();
   }
 };
 
@@ -301,6 +362,7 @@ void SqliteDatabase::Close() {
   if (!d->db) return;
   for (SqliteStatement* statement : d->statements) statement->Invalidate();
   d->statements.clear();
+  d->ForgetSchemas();
   sqlite3_close(d->db);  // rolls back an open transaction
   d->db = nullptr;
   d->fileName.clear();
@@ -315,9 +377,9 @@ sqlite3* SqliteDatabase::Handle() const { return d->db; }
 
 int SqliteDatabase::Execute(const QString& sql) { return Execute(sql, {}); }
 
-int SqliteDatabase::Execute(const QString& sql, const TSqlParams& params) {
+int SqliteDatabase::Execute(const QString& sql, const TSqlParams& params, TSqlDialect dialect) {
   d->Live();
-  QString rest = RewriteJetSql(sql);
+  QString rest = dialect == TSqlDialect::Jet ? RewriteJetSql(sql) : sql;
   int changed = 0;
   while (!rest.trimmed().isEmpty()) {
     const QString text = rest;
@@ -408,6 +470,16 @@ QString SqliteDatabase::ColumnDeclaredType(const QString& table, const QString& 
                                     &type, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
     return {};
   return Utf8(type);
+}
+
+std::shared_ptr<const SqliteDatabase::TTableSchema> SqliteDatabase::TableSchema(const QString& database,
+                                                                               const QString& table) {
+  const int version = d->SchemaVersion(database);
+  const auto learnt = d->learntSchemas.find({database, table});
+  if (learnt != d->learntSchemas.end() && learnt->second.version == version) return learnt->second.schema;
+  std::shared_ptr<const TTableSchema> schema = d->LearnSchema(database, table);
+  if (!InTransaction()) d->learntSchemas[{database, table}] = {version, schema};
+  return schema;
 }
 
 void SqliteDatabase::CompactTo(const QString& path) {

@@ -5,7 +5,11 @@
 // Invariants:
 //  1. A SqliteDatabase owns its sqlite3 handle. Close finalizes the statements
 //     still alive on it; using such a statement afterwards raises EDatabaseError.
-//  2. Every statement text passes through RewriteJetSql before SQLite sees it.
+//  2. Every statement text passes through RewriteJetSql before SQLite sees it,
+//     but for the statements that store a data set's rows, written in
+//     SQLite's own text (TSqlDialect::Sqlite): the Jet rule that compares
+//     text without case is the rule of the program's own statements, and a
+//     key compared so would name other rows than the record's.
 //  3. Dates are stored as REAL day counts from 1899-12-30 (TDateTime), so date
 //     arithmetic and comparisons with numbers keep working in stored statements.
 //     Booleans are INTEGER 1/0, what SQLite's own TRUE/FALSE give, rather than
@@ -39,6 +43,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -77,10 +82,11 @@ public:
   // with a password does).
   bool HasPassword() const;
 
-  // Runs one or more statements (Jet dialect), binding the parameters each one
-  // names; returns the rows changed by the last statement (0 for queries and DDL).
+  // Runs one or more statements (Jet dialect unless told otherwise), binding
+  // the parameters each one names; returns the rows changed by the last
+  // statement (0 for queries and DDL).
   int Execute(const QString& sql);
-  int Execute(const QString& sql, const TSqlParams& params);
+  int Execute(const QString& sql, const TSqlParams& params, TSqlDialect dialect = TSqlDialect::Jet);
 
   // One level of transaction: a second BeginTrans raises EDatabaseError, so does
   // CommitTrans without one. RollbackTrans without one does nothing, because
@@ -103,6 +109,26 @@ public:
   // Declared type of table.column as written in the schema; empty when there
   // is no such column.
   QString ColumnDeclaredType(const QString& table, const QString& column) const;
+
+  // What a table's schema declares that a data set needs to write its rows
+  // back: its columns in order, and whether it has no rowid.
+  struct TTableColumn {
+    QString name;
+    bool notNull = false;
+    bool hasDefault = false;
+    bool primaryKey = false;
+  };
+  struct TTableSchema {
+    std::vector<TTableColumn> columns;  // none for a table the database lacks
+    bool withoutRowId = false;
+  };
+  // The schema of table in database ("main", "temp" or an attached one's
+  // name), asked of SQLite once per version of that database's schema
+  // (PRAGMA schema_version): a data set opens without preparing a statement
+  // for it. Only what was learnt outside a transaction is kept: a version
+  // the transaction's own schema change had may come again, rolled back,
+  // with another schema.
+  std::shared_ptr<const TTableSchema> TableSchema(const QString& database, const QString& table);
 
   qint64 LastInsertRowId() const;
 

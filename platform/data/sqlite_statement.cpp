@@ -275,11 +275,17 @@ struct SqliteStatement::Private {
 };
 
 SqliteStatement::SqliteStatement(SqliteDatabase& database, const QString& sql, bool withRowId)
+    : SqliteStatement(database, sql, TSqlDialect::Jet, withRowId) {}
+
+SqliteStatement::SqliteStatement(SqliteDatabase& database, const QString& sql, TSqlDialect dialect)
+    : SqliteStatement(database, sql, dialect, false) {}
+
+SqliteStatement::SqliteStatement(SqliteDatabase& database, const QString& sql, TSqlDialect dialect, bool withRowId)
     : d(std::make_unique<Private>()) {
   d->sql = sql;
   sqlite3* db = database.Handle();
   if (!db) d->Fail(QStringLiteral("The database is not open"));
-  QString native = RewriteJetSql(sql);
+  QString native = dialect == TSqlDialect::Jet ? RewriteJetSql(sql) : sql;
   QString rest;
   const QString augmented = withRowId ? WithRowIdColumn(native) : QString();
   if (!augmented.isEmpty() && d->Prepare(db, augmented, &rest, false)) {
@@ -458,6 +464,14 @@ QByteArray SqliteStatement::ColumnBlob(int column) const {
 }
 
 QString SqliteStatement::SourceTable() const { return d->sourceTable; }
+
+// Asked once a statement's rows are to be written back, not for every statement.
+QString SqliteStatement::SourceDatabase() const {
+  for (int i = 0; i < d->ColumnCount() && !d->sourceTable.isEmpty(); ++i)
+    if (FromUtf8(sqlite3_column_table_name(d->stmt, i)) == d->sourceTable)
+      return FromUtf8(sqlite3_column_database_name(d->stmt, i));
+  return {};
+}
 bool SqliteStatement::HasRowId() const { return d->rowIdUsable; }
 
 qint64 SqliteStatement::RowId() const {

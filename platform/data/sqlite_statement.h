@@ -36,13 +36,22 @@ class Variant;
 // Parameter values by name (without the colon; names match case-blind).
 using TSqlParams = std::vector<std::pair<QString, Variant>>;
 
+// What a statement text is written in: the Jet dialect of the program's own
+// statements (rewritten, its comparisons of text without case), or SQLite's
+// own, as the data sets write the statements that store their rows (a key
+// compared by its column's own collation).
+enum class TSqlDialect { Jet, Sqlite };
+
 class SqliteStatement {
 public:
-  // Rewrites and prepares the first statement of sql; text after it other than
-  // blanks and semicolons raises EDatabaseError. With withRowId, a plain
+  // Rewrites (Jet) and prepares the first statement of sql; text after it
+  // other than blanks and semicolons raises EDatabaseError. With withRowId, a plain
   // single-table SELECT also fetches the table's rowid in a hidden column
   // (see HasRowId); when that cannot apply the statement is prepared as given.
   SqliteStatement(SqliteDatabase& database, const QString& sql, bool withRowId = false);
+  // The same without a hidden rowid, sql in the dialect given: SQLite's own
+  // text is prepared as it stands.
+  SqliteStatement(SqliteDatabase& database, const QString& sql, TSqlDialect dialect);
   ~SqliteStatement();
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -93,6 +102,9 @@ public:
   // The one table that every column with an origin comes from; empty when
   // none or several.
   QString SourceTable() const;
+  // The database SourceTable is in ("main", "temp" or an attached one's
+  // name); empty when there is no source table.
+  QString SourceDatabase() const;
   // True when the rows carry SourceTable's rowid (prepared withRowId).
   bool HasRowId() const;
   qint64 RowId() const;  // of the current row
@@ -106,6 +118,7 @@ public:
 
 private:
   friend class SqliteDatabase;
+  SqliteStatement(SqliteDatabase& database, const QString& sql, TSqlDialect dialect, bool withRowId);
   // Prepares the first statement of SQLite text as it is; rest receives the
   // text after it. Without a statement (blanks, comments) nothing is prepared.
   SqliteStatement(SqliteDatabase& database, const QString& nativeSql, QString* rest);

@@ -5,6 +5,7 @@
 
 #include "app/data_module/data_module.h"
 #include "app/data_module/failure_report.h"
+#include "app/database/schema.h"
 #include "app/images/app_images.h"
 #include "app/masterdata/code_list_form.h"
 #include "app/masterdata/code_lists.h"
@@ -12,6 +13,7 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/data/sql_quoting.h"
+#include "platform/data/sqlite_connection.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls/tool_bar.h"
 #include "platform/ui/core/application.h"
@@ -28,6 +30,7 @@
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -134,6 +137,30 @@ TEST_F(CodeListForm, AddEditAndDeleteOnEachListStoreNamesVerbatim) {
     EXPECT_EQ(RowCount(QStringLiteral("select * from ") + table), 1);
     form->Close();
   }
+}
+
+// A row another program deleted while the user edited it: 保存 says why,
+// nothing is stored, and the row stays in edit with the user's name.
+TEST_F(CodeListForm, SavingARowAnotherProgramDeletedSaysWhy) {
+  data->gdzccon->Execute(QStringLiteral("insert into zd_gys(mc) values('晨光供应')"));
+  Open(4);
+  data->simplejczl->Edit();
+  data->simplejczl->FieldByName(QStringLiteral("mc"))->SetAsString(QStringLiteral("晨光文具"));
+  {
+    SqliteDatabase other;
+    other.Open(DatabasePath(), DatabasePassword());
+    other.Execute(QStringLiteral("delete from zd_gys"));
+  }
+  const TExceptionEvent handler = std::exchange(Application->OnException, ReportUnhandledException);  // as the program runs
+  Press(form->btnsave);
+  Application->OnException = handler;
+  EXPECT_EQ(sink.LastText(),
+            QStringLiteral("数据库操作出错，本次操作未完成！\r该记录已被其他程序修改或删除，未能保存：请刷新后再试"));
+  EXPECT_EQ(RowCount(QStringLiteral("select * from zd_gys")), 0);
+  EXPECT_EQ(data->simplejczl->State(), dsEdit);
+  EXPECT_EQ(data->simplejczl->FieldByName(QStringLiteral("mc"))->AsString(), QStringLiteral("晨光文具"));
+  data->simplejczl->Cancel();
+  form->Close();
 }
 
 TEST_F(CodeListForm, ASupplierRenamedInItsCellTakesItsDocumentsAlong) {

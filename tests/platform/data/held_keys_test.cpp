@@ -2,7 +2,10 @@
 // new key only in the result column its statement compares bare with the
 // key (a view's, a CTE's or an AS's name included), and a table without
 // rowid is written, read back and held by its own key of one or two
-// columns. Each case reads the file back and what the data sets show.
+// columns. A write changes the one row it names (a key compared as its
+// column compares it, the rowid an edited INTEGER PRIMARY KEY gave) or
+// nothing, and a batch is all or nothing. Each case reads the file back
+// and what the data sets show.
 #include "database_file_fixture.h"
 
 #include "platform/data/ado_connection.h"
@@ -22,6 +25,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -61,6 +65,17 @@ protected:
     }
     rows.sort();
     return rows;
+  }
+
+  // What the file holds goes, each table and view as what it is.
+  void DropTablesAndViews() {
+    QStringList drops;
+    {
+      SqliteStatement names(connection.Database(), "select type, name from sqlite_master where type in ('table', 'view')"
+                                                   " and name not like 'sqlite%' and name <> 'velmora_meta'");
+      while (names.Step()) drops << "drop " + names.ColumnValue(0).AsString() + " [" + names.ColumnValue(1).AsString() + "]";
+    }
+    for (const QString& drop : drops) connection.Execute(drop);
   }
 
   static QStringList Shown(TDataSet* dataSet, const QStringList& fields) {
@@ -199,6 +214,296 @@ TEST_F(HeldKeys, ALinkColumnComparedByItsResultNameTakesTheNewKey) {
   connection.CommitTrans();
   EXPECT_EQ(Contents(), QStringList({"d: 1|2|7|L1", "m: 1|other", "m: 2|M1"}));
   EXPECT_EQ(Shown(detail.get(), {"link", "other", "line"}), QStringList({"2|7|L1"}));
+}
+
+// The rows of w (k|qty, or whatever it holds) as the file holds them, read
+// by a connection of its own, in text order.
+QStringList StoredRows(const QString& path, const QString& sql) {
+  SqliteDatabase file;
+  file.Open(path, QString());
+  SqliteStatement select(file, sql);
+  QStringList rows;
+  while (select.Step()) {
+    QStringList values;
+    for (int c = 0; c < select.ColumnCount(); ++c) values << VarToStr(select.ColumnValue(c));
+    rows << values.join(u'|');
+  }
+  rows.sort();
+  return rows;
+}
+
+// Moves to the record whose field holds text exactly: Locate compares text
+// without case, as the program's statements do.
+void GoToExactly(TDataSet* dataSet, const char* field, const QString& text) {
+  for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
+    if (dataSet->FieldByName(field)->AsString() == text) return;
+  FAIL() << "no record " << text.toStdString();
+}
+
+// A row named by its key is the row the key names as its column compares
+// it, never without case: beside ABC, the row abc is edited, renamed,
+// deleted, and inserted alone, in a table keyed by text and through a view
+// of a table with rowid. Where the column compares without case and the
+// key does not, the key names both rows: the write is refused, nothing of
+// it written, the record kept as the user gave it. Outside a transaction
+// and in the caller's, which commits after the refusal all the same.
+TEST_F(HeldKeys, AWriteByKeyChangesTheRowItsColumnNamesAlone) {
+  const struct {
+    const char* name;
+    const char* schema;  // w: a table, or a view of t
+    const char* table;   // the table holding the rows
+    bool bothNamed;      // the key names abc and ABC alike
+  } tables[] = {
+      {"keyed by text", "create table w (k TEXT PRIMARY KEY, qty INTEGER) without rowid", "w", false},
+      {"a view of a table with rowid",
+       "create table t (k TEXT PRIMARY KEY, qty INTEGER); create view w as select * from t", "t", false},
+      {"a column without case under a key with case",
+       "create table w (k TEXT COLLATE NOCASE, qty INTEGER, PRIMARY KEY (k COLLATE BINARY)) without rowid", "w",
+       true},
+  };
+  enum Write { Edit, Rename, Delete, Insert };
+  const struct {
+    Write write;
+    const char* name;
+    QStringList stored;  // after the write, where it goes through
+    TDatabaseFailure refusal;  // where the key names both rows
+  } writes[] = {
+      {Edit, "qty of abc edited", {"ABC|1", "abc|5"}, TDatabaseFailure::KeyNotUnique},
+      {Rename, "abc renamed abd, then its qty edited", {"ABC|1", "abd|5"}, TDatabaseFailure::Other},
+      {Delete, "abc deleted", {"ABC|1"}, TDatabaseFailure::KeyNotUnique},
+      {Insert, "abc inserted beside ABC", {"ABC|1", "abc|2"}, TDatabaseFailure::KeyNotUnique},
+  };
+  const QString rows = "select k, qty from w";
+  for (const auto& table : tables) {
+    for (const auto& write : writes) {
+      for (const bool callersTransaction : {false, true}) {
+        SCOPED_TRACE(QString("%1, %2%3")
+                         .arg(table.name, write.name, callersTransaction ? ", in the caller's transaction" : "")
+                         .toStdString());
+        detail.reset();
+        DropTablesAndViews();
+        connection.Execute(table.schema);
+        connection.Execute(QString("insert into %1 values ").arg(table.table) +
+                           (write.write == Insert ? "('ABC', 1)" : "('ABC', 1), ('abc', 2)"));
+        const QStringList before = StoredRows(Path(), rows);
+        detail = Query("select * from w");
+        detail->Open();
+        if (callersTransaction) connection.BeginTrans();
+        const TRaised raised = Raised([&] {
+          if (write.write == Insert) {
+            detail->Append();
+            detail->FieldByName("k")->SetAsString("abc");
+            detail->FieldByName("qty")->SetAsInteger(2);
+            detail->Post();
+            return;
+          }
+          GoToExactly(detail.get(), "k", "abc");
+          if (write.write == Delete) {
+            detail->Delete();
+            return;
+          }
+          detail->Edit();
+          if (write.write == Rename) {
+            detail->FieldByName("k")->SetAsString("abd");
+            detail->Post();
+            detail->Edit();
+          }
+          detail->FieldByName("qty")->SetAsInteger(5);
+          detail->Post();
+        });
+        if (callersTransaction) connection.CommitTrans();
+        if (!table.bothNamed) {
+          EXPECT_TRUE(raised.message.isEmpty()) << raised.message.toStdString();
+          EXPECT_EQ(StoredRows(Path(), rows), write.stored);
+          EXPECT_EQ(detail->State(), dsBrowse);
+          QStringList shown = Shown(detail.get(), {"k", "qty"});
+          shown.sort();
+          EXPECT_EQ(shown, write.stored);
+          continue;
+        }
+        EXPECT_EQ(raised.failure, write.refusal) << raised.message.toStdString();
+        EXPECT_EQ(StoredRows(Path(), rows), before) << "nothing of the refused write stays";
+        if (write.write == Delete) {
+          EXPECT_EQ(detail->State(), dsBrowse);
+          EXPECT_EQ(detail->FieldByName("k")->AsString(), "abc") << "the record still shown";
+        } else {
+          EXPECT_EQ(detail->State(), write.write == Insert ? dsInsert : dsEdit);
+          EXPECT_EQ(detail->FieldByName("k")->AsString(), write.write == Rename ? "abd" : "abc");
+          detail->Cancel();
+        }
+        QStringList shown = Shown(detail.get(), {"k", "qty"});
+        shown.sort();
+        EXPECT_EQ(shown, before);
+      }
+    }
+  }
+}
+
+// A new row the table ignores (a rule of its own) is refused, not shown as
+// stored: the record stays in insert as the user gave it, and the rows
+// shown are those the file holds.
+TEST_F(HeldKeys, ANewRowTheTableIgnoresIsRefusedNotShownStored) {
+  connection.Execute("create table g (id INTEGER PRIMARY KEY, code TEXT UNIQUE ON CONFLICT IGNORE);"
+                     "insert into g values (1, 'A')");
+  detail = Query("select * from g");
+  detail->Open();
+  detail->Append();
+  detail->FieldByName("code")->SetAsString("A");
+  const TRaised refused = Raised([&] { detail->Post(); });
+  EXPECT_EQ(refused.failure, TDatabaseFailure::RowIgnored) << refused.message.toStdString();
+  ASSERT_EQ(detail->State(), dsInsert);
+  EXPECT_EQ(detail->FieldByName("code")->AsString(), "A");
+  detail->Cancel();
+  EXPECT_EQ(Contents(), QStringList({"g: 1|A"}));
+  EXPECT_EQ(Shown(detail.get(), {"id", "code"}), QStringList({"1|A"}));
+}
+
+// An INTEGER PRIMARY KEY is the row's rowid: edited from 1 to 10, the row
+// is named by 10 from then on, so that once another program has stored a
+// row 1, editing and deleting row 10 touch row 10 alone. Posted, posted
+// with the connection's AfterRowWrite (which writes into the row it is
+// handed by its rowid, and the record shows what it wrote), and applied
+// in a batch.
+TEST_F(HeldKeys, ARowWhoseIntegerKeyWasEditedIsWrittenByItsNewKey) {
+  enum Road { Posted, Handled, Batch };
+  const char* const roadNames[] = {"posted", "posted with AfterRowWrite", "applied in a batch"};
+  for (const Road road : {Posted, Handled, Batch}) {
+    SCOPED_TRACE(roadNames[road]);
+    connection.Execute("drop table if exists t; create table t (id INTEGER PRIMARY KEY, name TEXT);"
+                       "insert into t values (1, 'a')");
+    connection.AfterRowWrite = nullptr;
+    if (road == Handled)
+      connection.AfterRowWrite = [](TADOConnection* written, const TRowWrite& row) {
+        if (row.kind == ukModify)
+          written->Execute("update t set name = name || '+' where rowid = :rowid", {{"rowid", row.rowId}});
+      };
+    const QString marked = road == Handled ? "+" : "";
+    detail = std::make_unique<TADOQuery>();
+    detail->SetConnection(&connection);
+    if (road == Batch) detail->SetLockType(ltBatchOptimistic);
+    detail->SQL()->SetText("select * from t");
+    detail->Open();
+    auto store = [&] {
+      if (road == Batch) detail->UpdateBatch();
+    };
+    detail->Edit();
+    detail->FieldByName("id")->SetAsInteger(10);
+    detail->Post();
+    store();
+    EXPECT_EQ(Contents(), QStringList({"t: 10|a" + marked}));
+    EXPECT_EQ(Shown(detail.get(), {"id", "name"}), QStringList({"10|a" + marked}));
+
+    {
+      SqliteDatabase other;
+      other.Open(Path(), QString());
+      other.Execute("insert into t values (1, 'other')");
+    }
+    detail->Edit();
+    detail->FieldByName("name")->SetAsString("b");
+    detail->Post();
+    store();
+    EXPECT_EQ(Contents(), QStringList({"t: 10|b" + marked, "t: 1|other"}));
+    EXPECT_EQ(Shown(detail.get(), {"id", "name"}), QStringList({"10|b" + marked}));
+    detail->Delete();
+    store();
+    EXPECT_EQ(Contents(), QStringList({"t: 1|other"}));
+    EXPECT_EQ(detail->RecordCount(), 0);
+  }
+  connection.AfterRowWrite = nullptr;
+}
+
+// A batch is all or nothing in the caller's transaction too: a row the
+// table refuses undoes the rows applied before it, so that a caller that
+// commits all the same stores none of the batch, which stays pending as a
+// whole, and its next UpdateBatch stores each row once.
+TEST_F(HeldKeys, ABatchRefusedInTheCallersTransactionLeavesNothingForItsRetryToWriteAgain) {
+  enum Caller { None, Commits, RollsBack };
+  const char* const callerNames[] = {"no transaction", "the caller commits", "the caller rolls back"};
+  for (const Caller caller : {None, Commits, RollsBack}) {
+    SCOPED_TRACE(callerNames[caller]);
+    connection.Execute("drop table if exists b;"
+                       "create table b (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER CHECK (qty >= 0));"
+                       "insert into b values (1, 'one', 1)");
+    detail = std::make_unique<TADOQuery>();
+    detail->SetConnection(&connection);
+    detail->SetLockType(ltBatchOptimistic);
+    detail->SQL()->SetText("select * from b");
+    detail->Open();
+    detail->Edit();
+    detail->FieldByName("qty")->SetAsInteger(2);
+    detail->Post();
+    for (const auto& [name, qty] : {std::pair{"two", 3}, std::pair{"three", -1}}) {
+      detail->Append();
+      detail->FieldByName("name")->SetAsString(name);
+      detail->FieldByName("qty")->SetAsInteger(qty);
+      detail->Post();
+    }
+    if (caller != None) connection.BeginTrans();
+    EXPECT_THROW(detail->UpdateBatch(), EDatabaseError);
+    if (caller == Commits) connection.CommitTrans();
+    if (caller == RollsBack) connection.RollbackTrans();
+    EXPECT_EQ(Contents(), QStringList({"b: 1|one|1"}));
+    EXPECT_TRUE(detail->UpdatesPending());
+
+    detail->Last();
+    detail->Edit();
+    detail->FieldByName("qty")->SetAsInteger(4);
+    detail->Post();
+    detail->UpdateBatch();
+    EXPECT_EQ(Contents(), QStringList({"b: 1|one|2", "b: 2|two|3", "b: 3|three|4"}));
+    EXPECT_FALSE(detail->UpdatesPending());
+    EXPECT_EQ(Shown(detail.get(), {"id", "name", "qty"}), QStringList({"1|one|2", "2|two|3", "3|three|4"}));
+  }
+}
+
+// A table's key is learnt once for each version of the schema: a data set
+// opened again after the table was made anew writes by the new key, also
+// where a schema change rolled back gave the version number the new schema
+// has to another one in between. The new key is (k, name); two rows share k.
+TEST_F(HeldKeys, ADataSetOpenedAfterItsTableWasMadeAnewWritesByTheNewKey) {
+  const QString oldKey = "create table w (k INTEGER PRIMARY KEY, name TEXT) without rowid";
+  const QString newKey = "create table w (k INTEGER, name TEXT, PRIMARY KEY (k, name)) without rowid;"
+                         "insert into w values (1, 'a'), (1, 'b')";
+  auto schemaVersion = [&] {
+    SqliteStatement version(connection.Database(), "pragma schema_version");
+    return version.Step() ? version.ColumnValue(0).AsInteger() : -1;
+  };
+  enum Road { AnotherProgram, AfterARollback };
+  for (const Road road : {AnotherProgram, AfterARollback}) {
+    SCOPED_TRACE(road == AnotherProgram ? "made anew by another program" : "made anew after a rolled-back change");
+    connection.Execute("drop table if exists w");
+    connection.Execute(oldKey);
+    detail = Query("select * from w");
+    if (road == AnotherProgram) {
+      detail->Open();
+      detail->Close();
+      SqliteDatabase other;
+      other.Open(Path(), QString());
+      other.Execute("drop table w; " + newKey);
+    } else {
+      const int before = schemaVersion();
+      connection.BeginTrans();
+      connection.Execute("drop table w");
+      connection.Execute(oldKey);
+      detail->Open();  // the old key, at the version the new one gets
+      detail->Close();
+      const int learnt = schemaVersion();
+      connection.RollbackTrans();
+      ASSERT_EQ(schemaVersion(), before);
+      connection.Execute("drop table w");
+      connection.Execute(newKey);
+      ASSERT_EQ(schemaVersion(), learnt) << "the same version number, another schema";
+    }
+    detail->Open();
+    GoToExactly(detail.get(), "name", "a");
+    detail->Edit();
+    detail->FieldByName("name")->SetAsString("c");
+    detail->Post();
+    EXPECT_EQ(StoredRows(Path(), "select k, name from w"), QStringList({"1|b", "1|c"}));
+    QStringList shown = Shown(detail.get(), {"k", "name"});
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"1|b", "1|c"}));
+  }
 }
 
 // Tables without rowid, keyed by one column (k) and by two (mid, line),

@@ -489,6 +489,33 @@ TEST_F(Rollback, ARowWhoseTransactionAHandlerCommittedBeforeRaisingIsStoredOnce)
   }
 }
 
+// Without an error handler too: a caller that catches the refusal inside
+// its transaction, mends the value and posts again, then commits, stores
+// the row once; a delete refused once and made again deletes one row.
+TEST_F(Rollback, ARowRefusedAfterItsWriteIsUndoneForACallerThatRetriesItself) {
+  auto goods = Query("select hpgg from goods order by hpid");
+  connection.AfterRowWrite = [&, refusals = 1](TADOConnection*, const TRowWrite&) mutable {
+    if (refusals-- > 0) throw EDatabaseError("refused once");
+  };
+  connection.BeginTrans();
+  goods->Append();
+  goods->FieldByName("hpgg")->SetAsString("good");
+  EXPECT_THROW(goods->Post(), EDatabaseError);
+  goods->Post();
+  connection.CommitTrans();
+  EXPECT_EQ(Stored("select hpgg from goods order by hpid"), QStringList({"ink", "tape", "glue", "good"}));
+
+  connection.AfterRowWrite = [&, refusals = 1](TADOConnection*, const TRowWrite&) mutable {
+    if (refusals-- > 0) throw EDatabaseError("refused once");
+  };
+  connection.BeginTrans();
+  goods->First();
+  EXPECT_THROW(goods->Delete(), EDatabaseError);
+  connection.CommitTrans();
+  EXPECT_EQ(Stored("select hpgg from goods order by hpid"), QStringList({"ink", "tape", "glue", "good"}));
+  EXPECT_EQ(Shown(goods.get(), "hpgg"), QStringList({"ink", "tape", "glue", "good"}));
+}
+
 // A save whose record's post changes nothing (another statement of the
 // save stores what the user changed) gives the record back in edit too, so
 // that the same 保存 runs again.
