@@ -29,8 +29,8 @@ void BackupDatabase(const QString& livePath, const QString& password, const QStr
 // (SqliteDatabase::TAccess::AsItStands) and never changed. The copy is
 // compacted and takes target's place once complete, with the replaced
 // file's permission bits, group (and owner, where the user may give it) and
-// access-control list, so a database users share stays shared; a copy with no file to replace is
-// readable by its owner only. A journal beside target is played back into
+// access-control list, so a database users share stays shared; a copy with
+// no file to replace is readable by its owner only. A journal beside target is played back into
 // the file it belongs to first, never into the copy. Raises EDatabaseError
 // otherwise (a failed check as CheckApplicationDatabase does, a file beside
 // target SQLite may not use, naming it), or EFileWriteError as

@@ -26,12 +26,12 @@
 //      none lets is refused, whatever the other entry lets; else the other
 //      entry. A journal played back or a log read would otherwise put
 //      another user's rows in the database, and a log another user can
-//      read would receive this user's commits. Refused: EPERM, with the owner kept. A file opened as a
-//      database is never a side file, whatever its name ("n1-wal"). The
-//      shared memory SQLite opens after the log is judged by its name
-//      before the log is opened, and its refusal is met there: a log
-//      SQLite would make is not made, and nothing new is left beside the
-//      database.
+//      read would receive this user's commits. Refused: EPERM, with the
+//      owner kept. A file opened as a database is never a side file,
+//      whatever its name ("n1-wal"). The shared memory SQLite opens after
+//      the log is judged by its name before the log is opened, and its
+//      refusal is met there: a log SQLite would make is not made, and
+//      nothing new is left beside the database.
 //   3. A file beside a database that may not be written (its mode, a
 //      read-only disk) SQLite opens read-only instead, and then fails to
 //      write or to set up: the failed open to write is kept as a refusal
