@@ -54,6 +54,10 @@ QString ReadHostCode() { return FirstSystemInfoValue(QStringLiteral("hostcode"))
 
 void ApplySystemInfo(TCustomForm* mainForm) {
   QString caption = ProductTitle();
+  // A database without the row (one restored) has no unit of an earlier one.
+  CurrentSession.host.clear();
+  CurrentSession.hostcode.clear();
+  CurrentSession.displbbm.clear();
   TDataSet* info = dm->sysinfo;
   info->Open();
   info->First();

@@ -72,7 +72,8 @@ private:
 QString ReadHostName();
 QString ReadHostCode();
 // Main window caption "Velmora办公用品管理系统 V2.0[ - host]" and
-// CurrentSession.host, hostcode, displbbm from sys_info.
+// CurrentSession.host, hostcode, displbbm from sys_info (empty without its
+// row): at a login, and after 恢复 put another database in place.
 void ApplySystemInfo(TCustomForm* mainForm);
 
 // Start-up: LoginSucceeded := false, the dialog modally (owner: the

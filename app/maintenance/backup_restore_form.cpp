@@ -12,6 +12,8 @@
 #include "app/home/home_page.h"
 #include "app/images/app_images.h"
 #include "app/login/current_session.h"
+#include "app/login/login_dialog.h"
+#include "app/main_window/main_window.h"
 #include "app/maintenance/database_backup.h"
 #include "app/stock/stock_window_parts.h"
 #include "app/forms/form_building.h"
@@ -193,7 +195,9 @@ void Tfrm_bfhf::Restore() {
                            live);
     return InformFailure(QStringLiteral("数据库恢复出错，请稍候再试\r数据库文件未替换：") + live, e, source);
   }
-  // The home page behind the dialog shows the restored database, not the replaced one.
+  // The main window behind the dialog shows the restored database, not the
+  // replaced one: its unit in the title, its figures on the home page.
+  ApplySystemInfo(frm_main);
   RefreshHomeStatistics();
   ShowLatestReminder();
   ShowStatus(QStringLiteral("数据恢复完毕！"));

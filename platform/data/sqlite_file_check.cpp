@@ -114,18 +114,17 @@ std::optional<id_t> NamedId(acl_entry_t entry) {
   return id;
 }
 
-// What the entries of an access-control list that can decide for one user
-// let that user write.
+// What the entries of a file's access-control list that can decide for one
+// user let that user write.
 struct TListWrites {
   bool owner = false;             // the owner entry
   std::optional<bool> namedUser;  // the entry naming the user, if any
-  std::optional<bool> group;      // whether any entry of the user's groups does, where one is
+  std::vector<std::pair<gid_t, bool>> groups;  // the owning group's entry, those naming groups
   bool mask = true;               // the mask, where the list has one
   bool other = false;             // the other entry
 };
 
 TListWrites WritesFor(acl_t list, uid_t user, gid_t owningGroup) {
-  const std::vector<gid_t> groups = GroupsOf(user);
   TListWrites writes;
   acl_entry_t entry = nullptr;
   for (int found = ::acl_get_entry(list, ACL_FIRST_ENTRY, &entry); found == 1;
@@ -136,42 +135,40 @@ TListWrites WritesFor(acl_t list, uid_t user, gid_t owningGroup) {
     const bool lets = ::acl_get_perm(permissions, ACL_WRITE) == 1;
     if (tag == ACL_USER_OBJ) writes.owner = lets;
     if (tag == ACL_USER && NamedId(entry) == user) writes.namedUser = lets;
-    if (tag == ACL_GROUP_OBJ || tag == ACL_GROUP) {
-      const std::optional<id_t> group = tag == ACL_GROUP ? NamedId(entry) : owningGroup;
-      if (group && IsAmong(groups, *group)) writes.group = writes.group.value_or(false) || lets;
-    }
+    if (tag == ACL_GROUP_OBJ) writes.groups.emplace_back(owningGroup, lets);
+    if (tag == ACL_GROUP)
+      if (const std::optional<id_t> group = NamedId(entry)) writes.groups.emplace_back(*group, lets);
     if (tag == ACL_MASK) writes.mask = lets;
     if (tag == ACL_OTHER) writes.other = lets;
   }
   return writes;
 }
 
-// Whether the access-control list of the file at path, described by
-// database, lets user write it, decided as the kernel decides: the owner
-// entry for the file's owner; else an entry naming the user, alone, under
-// the mask; else the group entries of the user's groups, any one letting
-// write under the mask; else the other entry. None where the file has no
-// list beyond its mode, or its file system keeps none.
-std::optional<bool> AccessListLetsWrite(uid_t user, const struct stat& database, const char* path) {
+// The access-control list of the file at path, described by database; where
+// its file system keeps none, the list its mode stands for. Null where
+// neither could be made.
+acl_t AccessListOf(const struct stat& database, const char* path) {
   const acl_t list = ::acl_get_file(path, ACL_TYPE_ACCESS);
-  if (!list) return std::nullopt;
-  const bool extended = ::acl_equiv_mode(list, nullptr) != 0;
-  const TListWrites writes = extended ? WritesFor(list, user, database.st_gid) : TListWrites();
-  ::acl_free(list);
-  if (!extended) return std::nullopt;
-  if (user == database.st_uid) return writes.owner;
-  if (writes.namedUser) return *writes.namedUser && writes.mask;
-  if (writes.group) return *writes.group && writes.mask;
-  return writes.other;
+  return list ? list : ::acl_from_mode(database.st_mode);
 }
 
-// Whether owner, neither root nor the running user, could write the
-// database file at path, described by database: as its access-control
-// list decides where it has one, else as its mode lets (its owner always).
-bool CouldWrite(uid_t owner, const struct stat& database, const char* path) {
-  if (const std::optional<bool> listed = AccessListLetsWrite(owner, database, path)) return *listed;
-  if (owner == database.st_uid || (database.st_mode & S_IWOTH)) return true;
-  return (database.st_mode & S_IWGRP) && IsAmong(GroupsOf(owner), database.st_gid);
+// Whether user, neither root nor the running user, could write the database
+// file at path, described by database, decided in the kernel's order (2 in
+// the header) by its list or its mode alike: the owner class, else a
+// named user's entry, else the group class, else other.
+bool CouldWrite(uid_t user, const struct stat& database, const char* path) {
+  const acl_t list = AccessListOf(database, path);
+  if (!list) return false;
+  const TListWrites writes = WritesFor(list, user, database.st_gid);
+  ::acl_free(list);
+  if (user == database.st_uid) return writes.owner;
+  if (writes.namedUser) return *writes.namedUser && writes.mask;
+  const std::vector<gid_t> groups = GroupsOf(user);
+  std::optional<bool> group;
+  for (const auto& [id, lets] : writes.groups)
+    if (IsAmong(groups, id)) group = group.value_or(false) || lets;
+  if (group) return *group && writes.mask;
+  return writes.other;
 }
 
 // The devices SQLite opens by name (1 in the header).
@@ -179,15 +176,37 @@ bool IsDeviceSqliteReads(const char* path) {
   return std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0;
 }
 
-// errno refusing the file fd is open on (1 and 2 in the header), described
-// into info; 0 for one to use.
-int RefusalOf(int fd, const char* path, struct stat& info, std::optional<uid_t>& foreignOwner) {
-  if (::fstat(fd, &info) != 0) return errno;
-  if (S_ISDIR(info.st_mode)) return openingFolder ? 0 : EISDIR;
+// errno refusing a file described by info (1 in the header), or a side
+// file of database where that is not empty (2); 0 for one to use.
+int RefusalOf(const struct stat& info, const std::string& database, std::optional<uid_t>& foreignOwner) {
+  if (S_ISDIR(info.st_mode)) return EISDIR;
   if (!S_ISREG(info.st_mode)) return ENXIO;
-  const std::string database = SideFileDatabase(path);
   if (!database.empty()) foreignOwner = ForeignSideFileOwner(info, database.c_str());
   return foreignOwner ? EPERM : 0;
+}
+
+// errno refusing the file fd is open on, described into info; 0 for one to use.
+int DescriptorRefusal(int fd, const char* path, struct stat& info, std::optional<uid_t>& foreignOwner) {
+  if (::fstat(fd, &info) != 0) return errno;
+  if (openingFolder && S_ISDIR(info.st_mode)) return 0;
+  return RefusalOf(info, SideFileDatabase(path), foreignOwner);
+}
+
+bool OpensLog() { return layerOpening && (layerOpening->flags & SQLITE_OPEN_WAL) != 0; }
+
+// errno refusing the shared memory SQLite would open beside the database
+// after the log at path (1 and 2 in the header), judged by its name before
+// the log is opened, named into sharedMemory; 0 for one to use or none.
+// SQLite makes the log first: a shared memory refused then would leave
+// the log new beside the database. Its read-only retry of the log meets
+// the same refusal.
+int SharedMemoryRefusal(const char* path, std::string& sharedMemory, std::optional<uid_t>& foreignOwner) {
+  const std::string database = SideFileDatabase(path);
+  sharedMemory = database + "-shm";
+  struct stat info {};
+  if (::lstat(sharedMemory.c_str(), &info) != 0) return 0;
+  if (S_ISLNK(info.st_mode)) return ELOOP;  // SQLite follows no link there
+  return RefusalOf(info, database, foreignOwner);
 }
 
 // Whether this thread may remove other users' files from a folder with the
@@ -232,10 +251,19 @@ int CheckedOpen(const char* path, int flags, int mode) {
   const bool readOnlyAgain = latestRefusal && (latestRefusal->unwritable || latestRefusal->unremovable) &&
                              (flags & O_ACCMODE) == O_RDONLY && latestRefusal->path == QFile::decodeName(path);
   if (!readOnlyAgain) latestRefusal.reset();
+  if (OpensLog()) {
+    std::string sharedMemory;
+    std::optional<uid_t> foreignOwner;
+    if (const int refusal = SharedMemoryRefusal(path, sharedMemory, foreignOwner)) {
+      latestRefusal = TSqliteFileRefusal{QFile::decodeName(sharedMemory.c_str()), refusal, foreignOwner};
+      errno = refusal;
+      return -1;
+    }
+  }
   const int fd = systemOpen(path, flags | O_NONBLOCK, mode);
   struct stat info {};
   std::optional<uid_t> foreignOwner;
-  int failure = fd < 0 ? errno : RefusalOf(fd, path, info, foreignOwner);
+  int failure = fd < 0 ? errno : DescriptorRefusal(fd, path, info, foreignOwner);
   std::optional<uid_t> keeper;  // 4: the owner of a journal that would stay
   if (failure == 0 && (flags & O_ACCMODE) == O_RDWR && OpensRollbackJournal() &&
       (failure = JournalRemovalRefusal(path, info)) != 0)

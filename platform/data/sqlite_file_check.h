@@ -15,19 +15,23 @@
 //      it as, never by its name: the rollback journal, the write-ahead
 //      log, its shared memory, a super-journal; its database is the one
 //      SQLite names it after) is used only when its owner could write the
-//      database file itself: the running user, root, and where the database
-//      file has an access-control list beyond its mode, a user that list
-//      lets write it as the kernel reads it (the owner entry for the file's
-//      owner; else an entry naming the user decides alone, under the mask;
-//      else the entries of the owning group and of the user's groups, any
-//      one letting write under the mask; else the other entry); without
-//      one, the file's owner or a user its mode lets write it (a member of
-//      its group where it is group-writable, anyone where it is
-//      world-writable). A journal played back
-//      or a log read would otherwise put another user's rows in the
-//      database, and a log another user can read would receive this user's
-//      commits. Refused: EPERM, with the owner kept. A file opened as a
-//      database is never a side file, whatever its name ("n1-wal").
+//      database file itself, as the kernel decides for that user: the
+//      running user, root, and another user by the file's access-control
+//      list, or its mode where it has none (the list of its three classes):
+//      the owner class for the file's owner (so an owner whose entry lets
+//      no write is refused, with a list or without); else an entry naming
+//      the user decides alone, under the mask; else the group class, the
+//      owning group's entry and the entries naming the user's groups, one
+//      letting write under the mask lets, and a user in any of them that
+//      none lets is refused, whatever the other entry lets; else the other
+//      entry. A journal played back or a log read would otherwise put
+//      another user's rows in the database, and a log another user can
+//      read would receive this user's commits. Refused: EPERM, with the
+//      owner kept. A file opened as a database is never a side file,
+//      whatever its name ("n1-wal"). The shared memory SQLite opens after
+//      the log is judged by its name before the log is opened, and its
+//      refusal is met there: a log SQLite would make is not made, and
+//      nothing new is left beside the database.
 //   3. A file beside a database that may not be written (its mode, a
 //      read-only disk) SQLite opens read-only instead, and then fails to
 //      write or to set up: the failed open to write is kept as a refusal

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -231,20 +232,38 @@ mode_t UserFileMode() {
   return 0666 & ~mask;
 }
 
+void LogUnkept(const QString& what, const QByteArray& target, int errorNumber) {
+  qWarning().noquote() << QStringLiteral("Cannot give the file replacing '%1' its %2: %3")
+                              .arg(QFile::decodeName(target), what, QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
+// Gives the file open at fd the access-control list of the replaced file
+// at target, named users and groups and their mask, or takes away the one
+// the folder's default list gave it where the replaced file had only its
+// mode. A list that cannot be set (a file system without lists, a file
+// given to another owner) is logged; the mode stays.
+void TakeOverAccessList(int fd, const QByteArray& target) {
+  const acl_t list = ::acl_get_file(target.constData(), ACL_TYPE_ACCESS);
+  if (!list) return;  // a file system without lists: the mode is the whole access
+  if (::acl_set_fd(fd, list) != 0) LogUnkept(QStringLiteral("access-control list"), target, errno);
+  ::acl_free(list);
+}
+
 // Gives the file open at fd the replaced file's permission bits, group and
-// owner, so that whoever opened the old file opens the new one; a file
-// that did not exist gets the access asked. An owner or group this user
-// may not give is logged and left.
+// owner, and its access-control list, so that whoever opened the old file
+// opens the new one; a file that did not exist gets the access asked. An
+// owner or group this user may not give is logged and left.
 bool TakeOverAccess(int fd, const QByteArray& target, TNewFileAccess access) {
   struct stat replaced {};
   if (::stat(target.constData(), &replaced) != 0)
     return access == TNewFileAccess::OwnerOnly || ::fchmod(fd, UserFileMode()) == 0;
-  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0 && ::fchown(fd, uid_t(-1), replaced.st_gid) != 0)
-    qWarning().noquote() << QStringLiteral("Cannot give the file replacing '%1' its group %2: %3")
-                                .arg(QFile::decodeName(target))
-                                .arg(replaced.st_gid)
-                                .arg(QString::fromLocal8Bit(std::strerror(errno)));
-  return ::fchmod(fd, replaced.st_mode & 07777) == 0;
+  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0 && ::fchown(fd, uid_t(-1), replaced.st_gid) != 0) {
+    const int failure = errno;
+    LogUnkept(QStringLiteral("group %1").arg(replaced.st_gid), target, failure);
+  }
+  if (::fchmod(fd, replaced.st_mode & 07777) != 0) return false;
+  TakeOverAccessList(fd, target);
+  return true;
 }
 
 // Makes the rename itself durable; a folder that cannot be synced still

@@ -11,7 +11,9 @@
 //      written (EACCES, named "文件为只读"), also for root, who could write it;
 //      so is one on a read-only disk (EROFS).
 //   3. The new file keeps the replaced file's permission bits and group (and
-//      owner, where this user may give it); a file that did not exist gets
+//      owner, where this user may give it) and its access-control list, not
+//      the one its folder's default list would give it; a list that cannot
+//      be set is logged and the mode kept. A file that did not exist gets
 //      the access asked for.
 //   4. The temporary file is named "<target's name>.velmora-save-temp01"
 //      (or temp02 to temp08, the first free, while other saves of the file

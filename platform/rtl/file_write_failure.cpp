@@ -34,6 +34,7 @@ constexpr QStringView FileReadOnly = u"文件为只读";
 constexpr QStringView NameIsFolder = u"已有同名的文件夹";
 constexpr QStringView PathIsFolder = u"该路径是文件夹，不是普通文件";
 constexpr QStringView LinkLoop = u"符号链接构成循环，不指向任何文件";
+constexpr QStringView DanglingLink = u"符号链接指向的文件不存在";
 constexpr QStringView LinkOfAnotherUser = u"共享文件夹“%1”中的链接“%2”属于其他用户";
 constexpr QStringView NotRegularFile = u"该文件是%1，不是普通文件";
 constexpr QStringView Pipe = u"管道";
@@ -127,12 +128,16 @@ QString Cause(const QString& path, int errorNumber) {
 }
 
 // What a link names, for a reader that does not follow links: a folder, a
-// pipe, a device or a socket as such, a file as the link it is; a loop (or
-// a link to nothing) as a loop.
+// pipe, a device or a socket as such, a file as the link it is; a loop as a
+// loop, and a link to nothing as one.
 QString LinkCause(const QString& path) {
-  const QFileInfo named(path);
-  if (!named.exists()) return Text(FileWriteTexts::LinkLoop);
-  if (named.isDir()) return Text(FileWriteTexts::PathIsFolder);
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return Text(FileWriteTexts::DanglingLink);
+    if (errno == ELOOP) return Text(FileWriteTexts::LinkLoop);
+    return FileWriteTexts::SystemError.toString().arg(SystemErrorText(errno));
+  }
+  if (S_ISDIR(info.st_mode)) return Text(FileWriteTexts::PathIsFolder);
   const QString special = SpecialFileCause(path);
   return special.isEmpty() ? FileWriteTexts::NotRegularFile.toString().arg(FileWriteTexts::Link) : special;
 }

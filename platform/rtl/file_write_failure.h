@@ -34,10 +34,11 @@ QString FileWriteFailureText(const QString& path, int errorNumber);
 
 // "文件“<path>”无法读取：<cause>" for a file that exists but cannot be read:
 // the cause from errorNumber (errno at the failure): a link loop (ELOOP; a
-// link a reader would not follow is named by what it names), no right to
-// read, a folder in the file's place ("该路径是文件夹，不是普通文件"), a pipe,
-// a device or a socket, a file where a folder of the path should be
-// (named), or the system's error.
+// link a reader would not follow is named by what it names, a link to
+// nothing as "符号链接指向的文件不存在"), no right to read, a folder in the
+// file's place ("该路径是文件夹，不是普通文件"), a pipe, a device or a socket,
+// a file where a folder of the path should be (named), or the system's
+// error.
 QString FileReadFailureText(const QString& path, int errorNumber);
 // The same words for a file read whole whose content its reader refuses:
 // the cause is the reader's own text ("不支持的BRF格式").

@@ -8,6 +8,7 @@
 #include "app/data_module/data_module.h"
 #include "app/database/schema.h"
 #include "app/home/home_page.h"
+#include "app/login/login_dialog.h"
 #include "app/maintenance/backup_restore_form.h"
 #include "app/maintenance/database_backup.h"
 #include "app/main_window/main_window.h"
@@ -342,9 +343,10 @@ TEST_F(BackupRestoreForm, RefusesDamagedFilesAndFilesThatAreNotOurDatabases) {
   EXPECT_EQ(Units(), 1);
 }
 
-// The main window's home page, behind the dialog, shows the restored
-// database's figures and newest reminder as soon as the restore is done.
-TEST_F(BackupRestoreForm, TheHomePageShowsTheRestoredDatabaseAtOnce) {
+// The main window behind the dialog shows the restored database as soon as
+// the restore is done: its unit in the title, its figures and newest
+// reminder on the home page.
+TEST_F(BackupRestoreForm, TheMainWindowShowsTheRestoredDatabaseAtOnce) {
   const std::unique_ptr<Tfrm_main> main(new Tfrm_main(nullptr));
   frm_main = main.get();
   const std::shared_ptr<void> forget(nullptr, [](void*) { frm_main = nullptr; });
@@ -353,14 +355,18 @@ TEST_F(BackupRestoreForm, TheHomePageShowsTheRestoredDatabaseAtOnce) {
   BackUpTo(folder);
   data->gdzccon->Execute(QStringLiteral("insert into reminder(remind,rmdate) values('订购纸张',46001)"));
   data->gdzccon->Execute(QStringLiteral("insert into ywdj(djbh,djlx,sfjz) values('RK20260518001','i',0)"));
+  data->gdzccon->Execute(QStringLiteral("update sys_info set host='华东文具'"));
+  ApplySystemInfo(main.get());
   RefreshHomeStatistics();
   ShowLatestReminder();
+  ASSERT_EQ(main->Caption(), ProductTitle() + QStringLiteral(" - 华东文具"));
   ASSERT_EQ(main->txtips->Caption(), QStringLiteral("温馨提醒：订购纸张"));
   ASSERT_EQ(main->wjzdj->Caption(), QStringLiteral("累计未结账入库单据：1  未结账出库单据：0"));
 
   sink.Answers = {mrYes};
   RestoreFrom(BackupFileName(folder, Date()));
   EXPECT_EQ(Status(), QStringLiteral("数据恢复完毕！"));
+  EXPECT_EQ(main->Caption(), ProductTitle() + QStringLiteral(" - 示范单位"));
   EXPECT_EQ(main->txtips->Caption(), QStringLiteral("温馨提醒：盘点文具"));
   EXPECT_EQ(main->wjzdj->Caption(), QStringLiteral("累计未结账入库单据：0  未结账出库单据：0"));
 }

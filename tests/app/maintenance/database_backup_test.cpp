@@ -10,6 +10,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/variant.h"
+#include "tests/support/access_lists.h"
 #include "tests/support/as_other_user.h"
 #include "tests/support/qstring_printer.h"
 
@@ -18,10 +19,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <ios>
 #include <optional>
+#include <sys/acl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -138,6 +142,27 @@ TEST_F(DatabaseBackupTest, ARestoreKeepsTheReplacedFilesModeAndGroup) {
   }
   ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &after), 0);
   EXPECT_EQ(after.st_mode & 0777, 0600u);
+}
+
+// A database its access-control list shares, in a folder whose default
+// list would give a new file other users, is restored shared exactly as
+// before: the restored file's list reads back equal.
+TEST_F(DatabaseBackupTest, ARestoreKeepsTheReplacedFilesAccessList) {
+  const QString target = Path(QStringLiteral("shared.qvd"));
+  CreateApplicationDatabase(target);
+  if (!SetAccessList(dir_.path(), QStringLiteral("u::rwx,u:4202:rwx,g::r-x,m::rwx,o::---"), ACL_TYPE_DEFAULT) ||
+      !SetAccessList(target, QStringLiteral("u::rw-,u:4201:rw-,g::r--,g:4203:rw-,m::rw-,o::r--"))) {
+    if (errno == ENOTSUP) GTEST_SKIP() << "the file system of the temporary folder keeps no access-control lists";
+    FAIL() << std::strerror(errno);
+  }
+  const QString before = AccessListText(target);
+  Execute(live_, QStringLiteral("insert into zd_jldw(mc) values('个')"));
+  {
+    const TStrictUmask strict;
+    RestoreDatabase(live_, DatabasePassword(), target);
+  }
+  EXPECT_EQ(Count(target, QStringLiteral("zd_jldw")), Count(live_, QStringLiteral("zd_jldw"))) << "not replaced";
+  EXPECT_EQ(AccessListText(target), before);
 }
 
 // Another user's file stays that user's, of that user's group.

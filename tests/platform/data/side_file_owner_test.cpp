@@ -11,6 +11,7 @@
 #include "platform/data/sqlite_file_check.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/variant.h"
+#include "tests/support/access_lists.h"
 #include "tests/support/as_other_user.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/unfinished_write.h"
@@ -55,20 +56,14 @@ bool PutBytes(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// Every name in folder, sorted.
+QStringList EntriesOf(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 QString UnitsOf(SqliteDatabase& db) {
   SqliteStatement units(db, QStringLiteral("select group_concat(mc, '|') from zd_gys"));
   return units.Step() ? units.ColumnValue(0).AsString() : QString();
-}
-
-// Sets the access-control list of type of the file or folder at path from
-// its text form; false with errno where it was not.
-bool SetAccessList(const QString& path, const QString& text, acl_type_t type = ACL_TYPE_ACCESS) {
-  const acl_t list = ::acl_from_text(text.toLatin1().constData());
-  const bool set = list && ::acl_set_file(QFile::encodeName(path).constData(), type, list) == 0;
-  const int failure = errno;  // told to the caller, once the list is freed
-  if (list) ::acl_free(list);
-  errno = failure;
-  return set;
 }
 
 // Whether the kernel lets user write the file at path, asked in a child
@@ -90,9 +85,10 @@ std::optional<bool> KernelLetsWrite(uid_t user, const QString& path) {
   return *answer == "writes";
 }
 
-// An access-control list of a database file, seen by a second user: in
-// the list, %1 names that user, %2 that user's group, %3 a user and a
-// group that user is not.
+// The access of a database file, seen by a second user: its access-control
+// list, or its mode where the list holds the three classes alone. In the
+// list, %1 names that user, %2 that user's group, %3 a user and a group
+// that user is not.
 struct TListedDatabase {
   const char* name;
   const char* list;
@@ -112,14 +108,22 @@ constexpr TListedDatabase kListedDatabases[] = {
      false},
     {"a named group without write while other has write", "u::rw-,g::r--,g:%2:r--,m::rw-,o::rw-", false, false,
      false},
+    {"the owning group without write while other has write", "u::rw-,u:%3:rw-,g::r--,m::rw-,o::rw-", false, true,
+     false},
+    {"mode 0646, the owning group without write while other has write", "u::rw-,g::r--,o::rw-", false, true, false},
     {"the owner entry without write, the owner named with write", "u::r--,u:%1:rw-,g::rw-,m::rw-,o::rw-", true, true,
      false},
+    {"the owner entry without write, every other without", "u::r--,u:%3:r--,g::r--,m::r--,o::r--", true, true, false},
+    {"mode 0444 of the user's file", "u::r--,g::r--,o::r--", true, true, false},
     {"a named user with write", "u::rw-,u:%1:rw-,g::r--,m::rw-,o::r--", false, false, true},
     {"a named group with write", "u::rw-,g::r--,g:%2:rw-,m::rw-,o::r--", false, false, true},
     {"the owning group with write beside a named group without", "u::rw-,g::rw-,g:%2:r--,m::rw-,o::r--", false, true,
      true},
     {"other with write, the user named nowhere", "u::rw-,u:%3:r--,g::r--,g:%3:r--,m::rw-,o::rw-", false, false, true},
+    {"mode 0646, the user in neither the owner nor the group class", "u::rw-,g::r--,o::rw-", false, false, true},
+    {"mode 0664, the user in the owning group", "u::rw-,g::rw-,o::r--", false, true, true},
     {"the owner entry with write, every other without", "u::rw-,u:%3:rw-,g::r--,m::r--,o::r--", true, false, true},
+    {"mode 0644 of the user's file", "u::rw-,g::r--,o::r--", true, false, true},
 };
 
 // A database with one row in a folder every user may write, and a link to
@@ -207,7 +211,8 @@ protected:
   QString otherName_;
 };
 
-// The same, on a file system that keeps access-control lists.
+// The same, on a file system that keeps access-control lists, for a
+// database with a list or with its mode alone.
 class ListedDatabase : public SideFileOwner {
 protected:
   void SetUp() override {
@@ -235,8 +240,9 @@ protected:
 // memory of theirs (world-writable or not; of a user the machine knows or
 // not): opened to be used and written, or as it stands, by its path or
 // through a link, the database refuses it before reading a byte of it,
-// naming it and its owner; the database and the file keep every byte, and
-// once the file is gone the owner's rows read.
+// naming it and its owner; the database and the file keep every byte,
+// nothing new stands beside them (SQLite makes a log before it opens the
+// shared memory), and once the file is gone the owner's rows read.
 TEST_F(SideFileOwner, AnotherUsersFileBesideTheDatabaseIsRefusedAndNamed) {
   const QByteArray journal = OthersSideFile("-journal");
   const QByteArray log = OthersSideFile("-wal");
@@ -292,6 +298,8 @@ TEST_F(SideFileOwner, AnotherUsersFileBesideTheDatabaseIsRefusedAndNamed) {
       }
       EXPECT_EQ(BytesOf(path_), database) << "the database keeps every byte";
       EXPECT_EQ(BytesOf(file), kind.bytes) << "the file beside it too";
+      EXPECT_EQ(EntriesOf(shared_.path()), (QStringList{QFileInfo(path_).fileName(), QFileInfo(file).fileName()}))
+          << "nothing new beside the database";
       ASSERT_TRUE(QFile::remove(file));
     }
     SqliteDatabase db;
@@ -363,14 +371,15 @@ TEST_F(SideFileOwner, AMembersCrashJournalIsPlayedBack) {
   }
 }
 
-// Where the database file has an access-control list, a file beside it is
-// used only when the list lets the file's owner write the database as the
-// kernel reads it: the database's owner by the owner entry; else an entry
-// naming that user decides alone, under the mask; else the entries of the
-// owning group and of that user's groups, any one letting write under the
-// mask; else the other entry. Each verdict is the kernel's own for that
-// user (asked in a child that becomes the user).
-TEST_F(ListedDatabase, AListDecidesAsTheKernelDoes) {
+// A file beside the database is used only when its owner could write the
+// database as the kernel decides, by the file's access-control list or by
+// its mode alike: the database's owner by the owner class; else an entry
+// naming that user decides alone, under the mask; else the group class,
+// the owning group's entry and those of that user's groups, one letting
+// write under the mask, a member none lets refused whatever other lets;
+// else the other entry. Each verdict is the kernel's own for that user
+// (asked in a child that becomes the user).
+TEST_F(ListedDatabase, TheListOrTheModeDecidesAsTheKernelDoes) {
   struct stat sideFile {};
   sideFile.st_uid = other_;
   for (const TListedDatabase& listed : kListedDatabases) {
@@ -382,12 +391,12 @@ TEST_F(ListedDatabase, AListDecidesAsTheKernelDoes) {
 }
 
 // Another user's crash journal, made on a copy that holds that user's rows,
-// beside a database with an access-control list: opened to be used by the
-// database's path, or as it stands through a link, it is played back where
-// the list lets that user write the database, and its rows read; else it
-// is refused, named with its owner, the database and the journal keeping
-// every byte.
-TEST_F(ListedDatabase, AnotherUsersJournalIsPlayedBackOnlyWhereTheListLetsThatUserWrite) {
+// beside a database with an access-control list or its mode alone: opened
+// to be used by the database's path, or as it stands through a link, it is
+// played back where the list or the mode lets that user write the
+// database, and its rows read; else it is refused, named with its owner,
+// the database and the journal keeping every byte.
+TEST_F(ListedDatabase, AnotherUsersJournalIsPlayedBackOnlyWhereThatUserMayWrite) {
   const QByteArray journalBytes = OthersSideFile("-journal");
   const QString journal = side_ + QStringLiteral("-journal");
   const QString named =

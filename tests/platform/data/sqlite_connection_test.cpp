@@ -155,6 +155,49 @@ TEST_F(SqliteFile, WhatStandsBesideTheDatabaseIsRefusedAtOnceAndNamed) {
   EXPECT_TRUE(reopened.HasPassword());
 }
 
+// A link under the name of a file SQLite keeps beside the database, which
+// SQLite does not follow there, is named by what it names at the write
+// that wants the journal or the open that wants the log: a link to nothing
+// as such, a loop as a loop.
+TEST_F(SqliteFile, ALinkBesideTheDatabaseIsNamedByWhatItNames) {
+  const QString logged = dir_.filePath("logged.qvd");
+  SqliteDatabase::CreateDatabase(logged, kPassword);
+  {
+    SqliteDatabase walMode;
+    walMode.Open(logged, kPassword);
+    walMode.Execute("pragma journal_mode=wal; create table zd_gys (mc TEXT)");
+  }
+  const QString dangling = QStringLiteral("符号链接指向的文件不存在");
+  const QString loop = QStringLiteral("符号链接构成循环，不指向任何文件");
+  // SQLite names the files beside a database by its path, links resolved.
+  const QString journal = QFileInfo(path_).canonicalFilePath() + "-journal";
+  const QString log = QFileInfo(logged).canonicalFilePath() + "-wal";
+  const struct {
+    const char* name;
+    QString database;
+    QString link;
+    QString named;
+    QString cause;
+  } cases[] = {
+      {"a journal linking to nothing", path_, journal, dir_.filePath("missing"), dangling},
+      {"a log linking to nothing", logged, log, dir_.filePath("missing"), dangling},
+      {"a journal linking to itself", path_, journal, journal, loop},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(QFile::link(c.named, c.link));
+    try {
+      SqliteDatabase db;
+      db.Open(c.database, kPassword);
+      db.Execute("insert into zd_gys (mc) values ('华北文具')");
+      ADD_FAILURE() << "written beside the link";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.RefusedFileText(), QStringLiteral("文件“%1”无法读取：%2").arg(c.link, c.cause));
+    }
+    ASSERT_TRUE(QFile::remove(c.link));
+  }
+}
+
 // Other local users read neither the file nor its journal while a change is under way.
 TEST_F(SqliteFile, ANewFileAndItsJournalAreTheOwnersAlone) {
   db_.BeginTrans();

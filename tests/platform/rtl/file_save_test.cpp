@@ -7,6 +7,7 @@
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
+#include "tests/support/access_lists.h"
 #include "tests/support/as_other_user.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
@@ -21,10 +22,12 @@
 #include <QtCore/QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +85,38 @@ TEST_F(FileSaveTest, EveryRoadReplacesTheFileWholeKeepingItsMode) {
     EXPECT_TRUE(SavedBytesOf(target_).contains(kNewContents));
     EXPECT_EQ(PermissionsOf(target_), 0640u);
     EXPECT_EQ(EntriesOf(folder_), QStringList{QStringLiteral("入库单.brf")});
+  }
+}
+
+// A file its access-control list shares stays shared as it was: the new
+// file takes the replaced file's list, not the default list its folder
+// gives a file made there; a file with its mode alone gets no list.
+TEST_F(FileSaveTest, EveryRoadKeepsTheReplacedFilesAccessList) {
+  const QString folderDefault = QStringLiteral("u::rwx,u:%1:rwx,g::r-x,m::rwx,o::r-x").arg(kUserB);
+  const struct {
+    const char* name;
+    QString list;
+    QString folderDefault;
+  } cases[] = {
+      {"named users and groups under a mask",
+       QStringLiteral("u::rw-,u:%1:rw-,g::r--,g:%2:rw-,m::rw-,o::r--").arg(kUserA).arg(kUserB), QString()},
+      {"a list in a folder with a default list", QStringLiteral("u::rw-,u:%1:r--,g::rw-,m::rw-,o::---").arg(kUserA),
+       folderDefault},
+      {"the mode alone in a folder with a default list", QStringLiteral("u::rw-,g::r--,o::r--"), folderDefault},
+  };
+  for (const auto& c : cases) {
+    for (const TSaveRoad& road : kSaveRoads) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << road.name);
+      if (!(c.folderDefault.isEmpty() || SetAccessList(folder_, c.folderDefault, ACL_TYPE_DEFAULT)) ||
+          !SetAccessList(target_, c.list)) {
+        if (errno == ENOTSUP) GTEST_SKIP() << "the file system of the temporary folder keeps no access-control lists";
+        FAIL() << std::strerror(errno);
+      }
+      const QString before = AccessListText(target_);
+      road.save(target_);
+      EXPECT_TRUE(SavedBytesOf(target_).contains(kNewContents));
+      EXPECT_EQ(AccessListText(target_), before);
+    }
   }
 }
 
