@@ -9,12 +9,6 @@
 
 class TField;
 
-// The columns a table read from RTF keeps; a row's further cells are read
-// into its last column.
-inline constexpr int kMaxRtfTableColumns = 63;
-// The faces a font table names, at most.
-inline constexpr int kMaxRtfFonts = 4096;
-
 // A blob field that the ControlType list of its data set marks as "RichEdit",
 // or, with testContents, whose value starts with "{\rtf".
 bool IsRichTextField(const TField* field, bool testContents);

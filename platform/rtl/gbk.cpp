@@ -4,10 +4,13 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <optional>
 
 namespace {
 
@@ -97,6 +100,30 @@ QString GbkDecode(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
   static const iconv_t cd = OpenDescriptor("UTF-8", "GBK");
   return QString::fromUtf8(Convert(cd, bytes, Undecodable));
+}
+
+// The converter of a code page, opened once; none where the system has none.
+std::optional<iconv_t> CodePageDescriptor(int codePage) {
+  static QHash<int, std::optional<iconv_t>> descriptors;
+  const auto known = descriptors.constFind(codePage);
+  if (known != descriptors.constEnd()) return *known;
+  const QByteArray name = codePage == 10000   ? QByteArray("MACINTOSH")
+                          : codePage == 65001 ? QByteArray("UTF-8")
+                          : codePage == 54936 ? QByteArray("GB18030")
+                          : codePage == 20932 ? QByteArray("EUC-JP")
+                          : codePage == 51949 ? QByteArray("EUC-KR")
+                          : codePage > 28590 && codePage < 28606
+                              ? "ISO-8859-" + QByteArray::number(codePage - 28590)
+                              : "CP" + QByteArray::number(codePage);
+  const iconv_t cd = iconv_open("UTF-8", name.constData());
+  return descriptors[codePage] = cd == reinterpret_cast<iconv_t>(-1) ? std::nullopt : std::optional(cd);
+}
+
+QString CodePageDecode(const QByteArray& bytes, int codePage) {
+  if (codePage == 936) return GbkDecode(bytes);
+  if (codePage == 28591) return QString::fromLatin1(bytes);
+  const std::optional<iconv_t> cd = CodePageDescriptor(codePage);
+  return cd ? QString::fromUtf8(Convert(*cd, bytes, Undecodable)) : QString::fromLatin1(bytes);
 }
 
 int GbkLength(const QString& text) {
