@@ -44,7 +44,7 @@ struct RtfBreaks {
     if (std::exchange(sectionEnded, false)) sectionOpened = true;
   }
   // Text, a picture or a character word was shown.
-  void Shown() { afterParagraphEnd = sectionOpened = false; }
+  void Shown() { afterParagraphEnd = sectionEnded = sectionOpened = false; }
   // "\par", "\cell", a table row's "\row": a paragraph ended.
   void ParagraphEnded() {
     afterParagraphEnd = true;

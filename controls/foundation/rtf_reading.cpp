@@ -314,9 +314,9 @@ bool RtfReading::RowWord(const RtfToken& token) {
     if (place_.rowEntered && tableOpen_) output_->RowEnded();
     if (place_.EndRow()) {
       breaks_.ParagraphEnded();
-    } else if (!inTable_ && breaks_.EndsParagraph()) {
-      // A "\row" outside a table ends the paragraph it stands in, as the
-      // word processor shows it, and a break right after adds none.
+    } else if (!inTable_ && !place_.rowEnded) {
+      // A "\row" outside a table ends its paragraph as "\par" does, as the
+      // word processor shows it; right after a table's row it adds none.
       BreakParagraph();
       breaks_.ParagraphEnded();
     }
