@@ -73,7 +73,7 @@ void RtfReading::ReadTokens() {
         breaks_.Word();
         ControlSymbol(token.symbol);
         break;
-      case RtfToken::HexByte: Bytes(QByteArray(1, token.symbol)); break;
+      case RtfToken::HexByte: Bytes(QByteArrayView(&token.symbol, 1)); break;
       case RtfToken::Text: Bytes(token.word); break;
       case RtfToken::Binary:
         if (state_.destination == RtfDestination::Picture) picture_.binary = token.word;
@@ -137,7 +137,7 @@ void RtfReading::LeaveGroup() {
 
 void RtfReading::ControlSymbol(char symbol) {
   switch (symbol) {
-    case '\\': case '{': case '}': Bytes(QByteArray(1, symbol)); break;
+    case '\\': case '{': case '}': Bytes(QByteArrayView(&symbol, 1)); break;
     case '~': Text(QString(QChar(0x00A0))); break;
     case '_': Text(QStringLiteral("-")); break;
     case '*': state_.starred = true; break;
@@ -349,7 +349,7 @@ int RtfReading::SkipFallback(qsizetype available) {
   return skipped;
 }
 
-void RtfReading::Bytes(const QByteArray& bytes) {
+void RtfReading::Bytes(QByteArrayView bytes) {
   switch (state_.destination) {
     case RtfDestination::Picture:
       picture_.hex += bytes;
@@ -360,7 +360,7 @@ void RtfReading::Bytes(const QByteArray& bytes) {
     case RtfDestination::FontTable: {
       const int skipped = SkipFallback(bytes.size());
       if (tableFont_ < 0) return;
-      fonts_[tableFont_].nameBytes += QByteArrayView(bytes).sliced(skipped);
+      fonts_[tableFont_].nameBytes += bytes.sliced(skipped);
       if (bytes.contains(';')) FinishFontName();
       return;
     }
@@ -377,7 +377,7 @@ void RtfReading::Bytes(const QByteArray& bytes) {
   const int page = CodePage();
   if (page != pendingCodePage_) FlushBytes();
   pendingCodePage_ = page;
-  pendingBytes_ += QByteArrayView(bytes).sliced(skipped);
+  pendingBytes_ += bytes.sliced(skipped);
 }
 
 void RtfReading::Text(const QString& text) {
@@ -477,7 +477,7 @@ void RtfReading::EnterCell() {
   if (cellEntered_ == cell) return;  // a new table puts the text in its first cell: it still takes its row's widths
   cellEntered_ = cell;
   // Rows are counted once the table needs its second.
-  if (place_.row > 0 && !rowsToFill_) rowsToCount_ = true;
+  if (place_.row > 0 && !rowsToFill_ && output_->CountsTableRows()) rowsToCount_ = true;
   textApart_ = false;
   output_->EnterCell({cell.first, cell.second, rowsToFill_});
 }

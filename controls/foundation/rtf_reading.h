@@ -113,6 +113,9 @@ public:
   virtual void RowEnded() {}
   // Text after goes after the table.
   virtual void TableEnded() = 0;
+  // Whether EnterCell is to be told the rows a table will fill: counting
+  // them reads the table twice.
+  virtual bool CountsTableRows() const { return false; }
 
 protected:
   const RtfReading* reading_ = nullptr;  // the reading that tells, for its fonts
@@ -157,7 +160,7 @@ private:
   bool RowDefinitionWord(const RtfToken& token);
   bool CodePageWord(const RtfToken& token);
   void Break(QByteArrayView word);
-  void Bytes(const QByteArray& bytes);
+  void Bytes(QByteArrayView bytes);
   int SkipFallback(qsizetype available);
   void Text(const QString& text);
   int CodePage();

@@ -195,6 +195,7 @@ public:
   void EnterCell(const RtfCell& cell) override;
   void RowEnded() override;
   void TableEnded() override;
+  bool CountsTableRows() const override { return true; }
 
 private:
   bool CharacterWord(const RtfToken& token);
