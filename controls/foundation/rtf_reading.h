@@ -38,7 +38,9 @@ inline constexpr int kMaxRtfDepth = 256;
 inline constexpr int kMaxRtfTableColumns = 63;
 // The faces a font table names, at most.
 inline constexpr int kMaxRtfFonts = 4096;
-// The largest measure a rich text holds, 44 inches: larger ones are read as it.
+// The largest measure a rich text holds, 44 inches: the reading caps larger
+// ones there, so the writer writes none larger, or a save read back would
+// write another.
 inline constexpr int kMaxMeasureTwips = 63360;
 
 enum class RtfDestination {

@@ -140,6 +140,9 @@ TEST(RichEditContent, SectionEndsAndPicturesGiveTheRichEditsLines) {
   const RtfText cases[] = {
       {"{\\rtf1 x\\sect y\\par}", u"x\r\ny\r\n"},
       {"{\\rtf1 x\\sect\\sectd\\pard y}", u"x\r\ny"},
+      // Text after a section's end fills the paragraph it opened, whatever follows.
+      {"{\\rtf1 a\\par \\sect b\\b0 }", u"a\r\nb"},
+      {"{\\rtf1 a\\par \\sect b{\\*\\bkmkend x}}", u"a\r\nb"},
       {"{\\rtf1\\sect" + table, u"\r\na\r\ny"},
       {"{\\rtf1 x\\sect" + table, u"x\r\na\r\ny"},
       {"{\\rtf1\\trowd\\cellx1000\\intbl a\\sect b\\cell\\row}", u"a\r\nb\r\n"},
@@ -253,9 +256,6 @@ TEST(RichEditContent, BreaksGiveTheParagraphsWordProcessorsShow) {
       {"{\\rtf1 A\\par\\page\\sect\\sectd}", {"A", "", ""}},
       {"{\\rtf1 A\\sect\\sectd\\sect\\sectd}", {"A", "", ""}},
       {"{\\rtf1 A\\par\\sect\\sectd B}", {"A", "B"}},
-      // Text after a section's end fills the paragraph it opened, whatever follows.
-      {"{\\rtf1 a\\par \\sect b\\b0 }", {"a", "b"}},
-      {"{\\rtf1 a\\par \\sect b{\\*\\bkmkend x}}", {"a", "b"}},
       {"{\\rtf1 A\\par" + table + "\\sect\\sectd}", {"A", "a", ""}},
   };
   for (const auto& shape : shapes)
