@@ -160,7 +160,7 @@ void RtfReading::ControlWord(const RtfToken& token) {
   }
   if (unicode && word == "uc") return void(state_.unicodeSkip = qBound(0, token.parameter, 8));
   switch (destination) {
-    case RtfDestination::FontTable: return void(FontTableWord(token));
+    case RtfDestination::FontTable: return FontTableWord(token);
     case RtfDestination::Picture: return PictureWord(token);
     case RtfDestination::Object:
     case RtfDestination::ObjectResult:
@@ -183,13 +183,20 @@ void RtfReading::ControlWord(const RtfToken& token) {
   } else if (const char16_t symbol = RtfSymbolCharacter(word)) {
     Text(QString(QChar(symbol)));
   } else {
-    FlushText();
+    FlushText();  // the word takes effect from here
     if (word == "pard") inTable_ = false;
-    if (word == "f" && fonts_.contains(token.parameter)) state_.font = token.parameter, codePage_.reset();
-    if (word == "plain") state_.font = -1, codePage_.reset();
+    FaceWord(token);
     output_->FormatWord(token, destination);
     RtfBreaks::ColumnsWord(token, state_.columns);
   }
+}
+
+// "\fN" of a face the font table names, and "\plain" (the default face).
+void RtfReading::FaceWord(const RtfToken& token) {
+  if (token.word == QByteArrayView("f") && fonts_.contains(token.parameter)) state_.font = token.parameter;
+  else if (token.word == QByteArrayView("plain")) state_.font = -1;
+  else return;
+  codePage_.reset();
 }
 
 // The document's code page and default face, which decide the code page of
@@ -259,7 +266,7 @@ bool RtfReading::DestinationWord(const RtfToken& token) {
 
 // "\fN" in the font table starts naming a face, "\fcharsetN" gives its
 // character set.
-bool RtfReading::FontTableWord(const RtfToken& token) {
+void RtfReading::FontTableWord(const RtfToken& token) {
   if (token.word == QByteArrayView("f")) {
     FinishFontName();
     tableFont_ = fonts_.size() < kMaxRtfFonts || fonts_.contains(token.parameter) ? token.parameter : -1;
@@ -267,10 +274,9 @@ bool RtfReading::FontTableWord(const RtfToken& token) {
   } else if (token.word == QByteArrayView("fcharset") && tableFont_ >= 0) {
     fonts_[tableFont_].charset = token.parameter;
   } else {
-    return false;
+    return;
   }
   codePage_.reset();
-  return true;
 }
 
 void RtfReading::PictureWord(const RtfToken& token) {

@@ -156,7 +156,8 @@ private:
   void ControlWord(const RtfToken& token);
   void ControlSymbol(char symbol);
   bool DestinationWord(const RtfToken& token);
-  bool FontTableWord(const RtfToken& token);
+  void FontTableWord(const RtfToken& token);
+  void FaceWord(const RtfToken& token);
   void PictureWord(const RtfToken& token);
   bool RowWord(const RtfToken& token);
   bool RowDefinitionWord(const RtfToken& token);

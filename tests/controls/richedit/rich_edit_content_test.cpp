@@ -83,6 +83,9 @@ TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
       {"{\\rtf1 hello\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}", u"hello\r\na\r\ny"},
       {"{\\rtf1 hello\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard y}", u"hello\r\na\r\ny"},
       {"{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row}", u"x\r\na\r\nb\r\n"},
+      // A word between them takes the text before it out of the cell (the
+      // word processor: x, a, b, y).
+      {"{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000 a\\b\\cell b\\cell\\row\\pard y}", u"x\r\na\r\n\r\nb\r\ny"},
       {"{\\rtf1 hello\\line\\trowd\\cellx1000\\intbl a\\cell\\row}", u"hello\r\n\r\na\r\n"},
       {"{\\rtf1 x\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y\\intbl b\\cell\\row}", u"x\r\na\r\ny\r\nb\r\n"},
   };
