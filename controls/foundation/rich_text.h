@@ -1,7 +1,6 @@
 // Rich-text memo fields of the control family: recognising them, and reading
-// their plain text (for filters and searches) with a small RTF reader of our
-// own: groups, destinations, paragraphs, tabs, GBK "\'hh" bytes and "\uN"
-// characters.
+// their plain text (for filters and searches) through the one reading of RTF
+// the rich edit takes too (rtf_reading.h).
 #pragma once
 
 #include <QtCore/QByteArray>

@@ -13,8 +13,9 @@
 // Invariants the outputs rely on:
 // 1. Text reaches the output only after the place it goes to: EnterCell,
 //    TableEnded or ParagraphApart come first.
-// 2. Pending text is given to the output before any word but a row's
-//    definition takes effect, so formatting applies from where it stands.
+// 2. Text read is given to the output before a word passed to FormatWord
+//    takes effect, and before any word that moves where text goes; a row's
+//    definition, read where it stands, does neither.
 // 3. GroupOpened and GroupClosed pair, also for groups the reading skips.
 #pragma once
 
