@@ -5,8 +5,6 @@
 // the twips at 96 dots per inch (15 twips a pixel).
 #pragma once
 
-#include "controls/foundation/rtf_reading.h"
-
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QList>
