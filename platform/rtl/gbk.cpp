@@ -103,9 +103,10 @@ QString GbkDecode(const QByteArray& bytes) {
   return QString::fromUtf8(Convert(cd, bytes, Undecodable));
 }
 
-// The converter of a code page, opened once; none where the system has none.
+// The converter of a code page, opened once and kept for the life of the
+// program, as GBK's are; none where the system has none.
 std::optional<iconv_t> CodePageDescriptor(int codePage) {
-  static QHash<int, std::optional<iconv_t>> descriptors;
+  static auto& descriptors = *new QHash<int, std::optional<iconv_t>>;
   const auto known = descriptors.constFind(codePage);
   if (known != descriptors.constEnd()) return *known;
   const QByteArray name = codePage == 10000   ? QByteArray("MACINTOSH")
