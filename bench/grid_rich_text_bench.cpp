@@ -5,6 +5,8 @@
 // reading them whole (LoadAllRTF) shows what the preview saves. Each figure
 // is the median of repetitions of 20 full repaints.
 // Target: 64 KB documents within 1.2x of 4 KB documents.
+// `grid_rich_text_bench once` paints each case once, for callgrind to count:
+//   valgrind --tool=callgrind grid_rich_text_bench once
 #include "bench_support.h"
 #include "controls/grid/db_grid.h"
 #include "controls/richedit/db_rich_edit.h"
@@ -19,6 +21,7 @@
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -39,6 +42,7 @@ QByteArray RichDocument(int bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool once = argc > 1 && std::strcmp(argv[1], "once") == 0;
   UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   Application->Initialize();
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
     query.Open();
     QApplication::processEvents();
     grid->Repaint();
+    if (once) return 0.0;
     std::vector<double> times;
     for (int r = 0; r < kRepetitions; ++r) times.push_back(RepaintMs(grid, kRepaints));
     return Median(times);
@@ -90,6 +95,7 @@ int main(int argc, char** argv) {
   const double smallMs = measure("doc4k", false);
   const double largeMs = measure("doc64k", false);
   const double wholeMs = measure("doc64k", true);
+  if (once) return 0;
   std::printf("%d full repaints of the grid, medians of %d repetitions\n", kRepaints, kRepetitions);
   std::printf("4 KB documents, preview:          %8.2f ms\n", smallMs);
   std::printf("64 KB documents, preview:         %8.2f ms, ratio %.2f (target <= 1.20)\n", largeMs,

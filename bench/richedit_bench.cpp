@@ -32,8 +32,11 @@
 // locate) of a document of 4,000 lines of GBK text whose face changes
 // between a Chinese and a Latin-1 one within each line, and of the table
 // above, counted by callgrind (`richedit_bench memo-read` does it once).
-// Target: within 1.02x of the 291.5 M instructions the reader took before it
-// followed the faces' code pages (Debian 12, Qt 6.4).
+// Target: within 1.25x of the 162.7 M instructions its own reader took
+// before the memo became an output of the rich edit's reading, which reads
+// the faces' code pages through their converters (Debian 12, Qt 6.4: 171.7 M
+// after); the rich edit's reads within 1.02x of theirs before (table-read
+// 134.5 M then, 123.9 M after).
 #include "bench_support.h"
 #include "callgrind_count.h"
 #include "controls/foundation/rich_text.h"

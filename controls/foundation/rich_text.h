@@ -1,19 +1,12 @@
 // Rich-text memo fields of the control family: recognising them, and reading
-// their plain text (for filters and searches) with a small RTF reader of our
-// own: groups, destinations, paragraphs, tabs, GBK "\'hh" bytes and "\uN"
-// characters.
+// their plain text (for filters and searches) through the one reading of RTF
+// the rich edit takes too (rtf_reading.h).
 #pragma once
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 class TField;
-
-// The columns a table read from RTF keeps; a row's further cells are read
-// into its last column.
-inline constexpr int kMaxRtfTableColumns = 63;
-// The faces a font table names, at most.
-inline constexpr int kMaxRtfFonts = 4096;
 
 // A blob field that the ControlType list of its data set marks as "RichEdit",
 // or, with testContents, whose value starts with "{\rtf".

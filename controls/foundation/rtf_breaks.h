@@ -1,7 +1,6 @@
 // Section, page and column breaks ("\sect", "\page", "\column") as word
-// processors read them. The rich edit's reader and the memo's plain-text
-// reader both follow it, so that a break gives the same paragraphs on both
-// roads and no two words around it are ever one.
+// processors read them, as the one reading of RTF (rtf_reading.h) follows
+// them, so that no two words around a break are ever one.
 //
 // A break ends the paragraph it stands in, but one that follows a paragraph's
 // end ("\par", a cell's or a table row's end) with nothing shown between adds
@@ -43,8 +42,9 @@ struct RtfBreaks {
   void Word() {
     if (std::exchange(sectionEnded, false)) sectionOpened = true;
   }
-  // Text, a picture or a character word was shown.
-  void Shown() { afterParagraphEnd = sectionOpened = false; }
+  // Text, a picture or a character word was shown: it fills the paragraph a
+  // section opened, whatever word follows.
+  void Shown() { afterParagraphEnd = sectionEnded = sectionOpened = false; }
   // "\par", "\cell", a table row's "\row": a paragraph ended.
   void ParagraphEnded() {
     afterParagraphEnd = true;

@@ -1,11 +1,11 @@
-// The cell of a rich text's table that its text goes to. The rich edit's
-// reader and the memo's plain-text reader both follow it, so that a table
-// has the same rows and cells on both roads.
+// The cell of a rich text's table that its text goes to, as the one reading
+// of RTF (rtf_reading.h) follows it.
 //
 // A row ends at "\row", wherever its definition ("\trowd ... \cellx")
 // stands: word processors write it before the row's cells, after them, or
 // both. A "\row" that follows no text of the row (a second one, or one
-// outside a table) ends none.
+// outside a table) ends none; the reading ends the paragraph of one outside
+// a table, as "\par" does.
 #pragma once
 
 struct RtfTablePlace {

@@ -1,8 +1,6 @@
 // The tokens of RTF bytes: groups, control words with their parameters,
-// control symbols, "\'hh" bytes, runs of text and "\bin" data. Both the
-// rich edit's reader and the foundation's plain-text reader walk these.
-// A control word that stands for a character ("\tab", "\emdash" ...) is
-// read as the same character on both roads.
+// control symbols, "\'hh" bytes, runs of text and "\bin" data, as the one
+// reading of RTF (rtf_reading.h) walks them.
 // Bounds hold against hostile bytes: a word is at most kMaxWordLength
 // letters, a parameter is clamped to the int range, "\bin" takes no more
 // than the bytes that are left.
@@ -47,7 +45,7 @@ private:
 // separator), or 0 when the word stands for none.
 char16_t RtfSymbolCharacter(QByteArrayView word);
 
-// Whether the rich edit's reader passes over the rest of the group a word
+// Whether the reading passes over the rest of the group a word
 // stands in: a destination whose text no document shows, a starred one it
 // does not know, or a picture or object word that does not open its group.
 bool RtfSkipsGroup(QByteArrayView word, bool starred, bool opensGroup);

@@ -4,10 +4,14 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <iconv.h>
+#include <optional>
 
 namespace {
 
@@ -97,6 +101,44 @@ QString GbkDecode(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
   static const iconv_t cd = OpenDescriptor("UTF-8", "GBK");
   return QString::fromUtf8(Convert(cd, bytes, Undecodable));
+}
+
+// The converter of a code page, opened once and kept for the life of the
+// program, as GBK's are; none where the system has none.
+std::optional<iconv_t> CodePageDescriptor(int codePage) {
+  static auto& descriptors = *new QHash<int, std::optional<iconv_t>>;
+  const auto known = descriptors.constFind(codePage);
+  if (known != descriptors.constEnd()) return *known;
+  const QByteArray name = codePage == 10000   ? QByteArray("MACINTOSH")
+                          : codePage == 65001 ? QByteArray("UTF-8")
+                          : codePage == 54936 ? QByteArray("GB18030")
+                          : codePage == 20932 ? QByteArray("EUC-JP")
+                          : codePage == 51949 ? QByteArray("EUC-KR")
+                          : codePage > 28590 && codePage < 28606
+                              ? "ISO-8859-" + QByteArray::number(codePage - 28590)
+                              : "CP" + QByteArray::number(codePage);
+  const iconv_t cd = iconv_open("UTF-8", name.constData());
+  return descriptors[codePage] = cd == reinterpret_cast<iconv_t>(-1) ? std::nullopt : std::optional(cd);
+}
+
+// Whether the code page reads bytes below 0x80 as ASCII.
+bool KeepsAscii(int codePage) {
+  static const int pages[] = {437, 850, 866, 874, 932, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257,
+                              1258, 1361, 10000, 65001};
+  return std::find(std::begin(pages), std::end(pages), codePage) != std::end(pages) ||
+         (codePage > 28590 && codePage < 28606);
+}
+
+QString CodePageDecode(const QByteArray& bytes, int codePage) {
+  if (codePage == 936) return GbkDecode(bytes);
+  // Code page 1252 is Latin-1 but for the bytes 0x80 to 0x9F.
+  const auto latin1 = [codePage](char b) {
+    const auto byte = static_cast<unsigned char>(b);
+    return byte < 0x80 || (codePage == 1252 && byte >= 0xA0) || codePage == 28591;
+  };
+  if (KeepsAscii(codePage) && std::all_of(bytes.begin(), bytes.end(), latin1)) return QString::fromLatin1(bytes);
+  const std::optional<iconv_t> cd = CodePageDescriptor(codePage);
+  return cd ? QString::fromUtf8(Convert(*cd, bytes, Undecodable)) : QString::fromLatin1(bytes);
 }
 
 int GbkLength(const QString& text) {

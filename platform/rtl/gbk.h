@@ -1,5 +1,6 @@
 // GBK codec: the program keeps text as QString and converts to GBK only at the
 // boundary of files whose format stores 8-bit text, and where a rule counts bytes.
+// Other Windows code pages are decoded where a stored format names them.
 #pragma once
 
 #include <QtCore/QByteArray>
@@ -9,6 +10,10 @@
 QByteArray GbkEncode(const QString& text);
 // Invalid or truncated byte sequences become U+FFFD.
 QString GbkDecode(const QByteArray& bytes);
+// Bytes of a Windows code page (1252, 1251, 932, 950 ...; 936 is GBK, 28591
+// Latin-1); bytes it does not decode become U+FFFD. A code page the system
+// has no converter for reads as Latin-1.
+QString CodePageDecode(const QByteArray& bytes, int codePage);
 
 // Bytes the text takes in stored 8-bit text: 1 for ASCII, 2 for any
 // other character (a surrogate pair is one character).

@@ -177,11 +177,6 @@ void SetDetectedLink(QTextCharFormat& format, const QString& url) {
 
 bool IsDetectedLink(const QTextCharFormat& format) { return format.boolProperty(kDetectedLink); }
 
-QString FontTableName(QString name) {
-  name.removeIf([](QChar c) { return c.unicode() < 0x20; });
-  return name.trimmed();
-}
-
 bool IsBorderStyle(QByteArrayView style) {
   static const QByteArrayView styles[] = {"s",     "th",     "sh",     "db",     "dot",     "dash",   "hair",
                                       "dashsm", "dashd", "dashdd", "triple", "wavy",    "wavydb", "inset",

@@ -21,10 +21,6 @@ inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kTwipsPerPixel = 15;
 // The size of text that states none ("\fs24"), in half points.
 inline constexpr int kDefaultHalfPoints = 24;
-// The largest measure a rich text holds, 44 inches: the reader caps larger
-// ones there, so the writer writes none larger, or a save read back would
-// write another.
-inline constexpr int kMaxMeasureTwips = 63360;
 
 enum class ParagraphMeasure { LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter };
 inline constexpr ParagraphMeasure kParagraphMeasures[] = {
@@ -85,9 +81,6 @@ struct CellBorder {
 // The sides in the order of their words: top, left, bottom, right.
 using CellBorders = std::array<CellBorder, 4>;
 inline constexpr const char* kCellSideWords[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
-// A face's name as a font table holds it: no control characters and no
-// spaces around it, so that a name written reads back the same.
-QString FontTableName(QString name);
 
 // Whether "brdr" + style is a border style word; "none", "nil" and "tbl"
 // are styles that draw no border.

@@ -1,38 +1,31 @@
-// RTF reader. The state of each group (destination, character format, font,
-// "\uc" count, link) is pushed at "{" and restored at "}"; paragraph
-// properties belong to the reader and apply to a paragraph when it ends,
-// which also puts it into its list or table cell. Text collects until the
-// state changes and is inserted in one piece.
+// RTF into a document: the output of the one reading (rtf_reading.h) that
+// keeps the formatting. Each group's character format and link are pushed
+// at "{" and restored at "}"; paragraph properties apply to a paragraph
+// when it ends, which also puts it into its list or table cell.
 #include "controls/richedit/rtf/rtf_reader.h"
 
-#include "controls/foundation/rich_text.h"
-#include "controls/foundation/rtf_breaks.h"
-#include "controls/foundation/rtf_table_place.h"
+#include "controls/foundation/rtf_reading.h"
 #include "controls/foundation/rtf_tokenizer.h"
 #include "controls/richedit/rtf/rtf_format.h"
-#include "platform/rtl/gbk.h"
 #include "platform/ui/graphics/image_io.h"
 #include "platform/ui/graphics/jpeg_codec.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtCore/QPointer>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextList>
 #include <QtGui/QTextTable>
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cstddef>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -43,23 +36,9 @@ namespace {
 constexpr int kMaxColours = 1024;
 constexpr int kMaxTabStops = 64;
 constexpr int kMaxPictureTwips = 31680;  // 22 inches
-constexpr int kGbkCharset = 134;
-constexpr int kGbkCodePage = 936;
 
 constexpr int kMaxLists = 1024;
 constexpr int kMaxListLevels = 9;
-
-enum class Destination {
-  Text, FontTable, ColorTable, ListTable, ListOverrideTable, FieldInstruction, Picture, Object, ObjectResult,
-  ParagraphNumber  // "\pn": a paragraph's old-style number, its text not shown
-};
-enum class CodePage { Gbk, Latin1 };
-
-struct FontEntry {
-  QByteArray nameBytes;  // not decoded yet
-  int charset = -1;
-  QString name;
-};
 
 // The properties "\dbch" text takes from "\af", "\afs", "\ab" and "\ai":
 // word processors give Chinese text its face, size and weight there.
@@ -72,25 +51,11 @@ struct AsianProperties {
   bool doubleByteText = false;
 };
 
-struct GroupState {
-  Destination destination = Destination::Text;
+// What a group's "{" saves and its "}" restores.
+struct GroupFormat {
   QTextCharFormat charFormat;
   AsianProperties asian;
-  int font = -1;  // -1: the default font
-  int unicodeSkip = 1;
   QString href;
-  qsizetype groupStart = 0;
-  bool ownsEmbedded = false;  // a \pict or \object group kept as bytes
-  bool starred = false;
-  bool opening = false;  // nothing but "\*" read since the group's "{"
-  int columns = 1;  // the section's ("\colsN")
-};
-
-struct PictureData {
-  QByteArray hex;
-  QByteArray binary;
-  QByteArray kind;
-  int goalWidth = 0, goalHeight = 0, scaleX = 100, scaleY = 100;
 };
 
 // Characters of the East Asian scripts and their punctuation and full-width
@@ -127,40 +92,6 @@ qsizetype ScriptRunEnd(const QString& text, qsizetype start, bool doubleByteText
 // A picture's extent in twips scaled by percentages, within what a page can show.
 int ScaledTwips(int twips, int percent) {
   return static_cast<int>(std::clamp<qint64>(qint64(twips) * percent / 100, 0, kMaxPictureTwips));
-}
-
-// Words that open a destination the reader reads.
-bool IsReadDestination(QByteArrayView word) {
-  static const QByteArrayView destinations[] = {"fonttbl", "listtable", "listoverridetable", "colortbl", "fldinst",
-                                                "fldrslt", "pict",      "object",            "result",   "pn"};
-  return std::find(std::begin(destinations), std::end(destinations), word) != std::end(destinations);
-}
-
-// Bytes in a code page other than GBK and Latin-1, through iconv; empty when
-// it cannot convert them.
-QString DecodeCodePage(const QByteArray& bytes, const char* codePage) {
-  const iconv_t converter = iconv_open("UTF-16LE", codePage);
-  if (converter == iconv_t(-1)) return QString();
-  QByteArray in = bytes;
-  QString out(bytes.size(), QChar());
-  char* from = in.data();
-  auto* to = reinterpret_cast<char*>(out.data());
-  std::size_t left = in.size(), room = out.size() * sizeof(QChar);
-  const bool whole = iconv(converter, &from, &left, &to, &room) != std::size_t(-1);
-  iconv_close(converter);
-  out.truncate(out.size() - qsizetype(room / sizeof(QChar)));
-  return whole ? out : QString();
-}
-
-// Font names in their font's character set: word processors write the
-// names of CJK faces they do not have in the Japanese one (128).
-QString DecodeFontBytes(const FontEntry& font) {
-  switch (font.charset) {
-    case 0: return QString::fromLatin1(font.nameBytes);
-    case 128: return DecodeCodePage(font.nameBytes, "CP932");
-    case 136: return DecodeCodePage(font.nameBytes, "CP950");
-    default: return GbkDecode(font.nameBytes);
-  }
 }
 
 // "\fsN" and "\afsN": half points; a size of zero or less is no size given.
@@ -204,7 +135,7 @@ QImage Placeholder() {
   return image;
 }
 
-QImage DecodePicture(const PictureData& picture) {
+QImage DecodePicture(const RtfPicture& picture) {
   const QByteArray bytes = picture.binary.isEmpty() ? QByteArray::fromHex(picture.hex) : picture.binary;
   try {
     if (picture.kind == "pngblip") return DecodeImage(bytes, "PNG", QString());
@@ -228,90 +159,63 @@ struct ParagraphList {
   bool oldStyle = false;
 };
 
-// The table being read: the cell the text goes to, the cell boundaries and
-// borders of the row's definition read last, and whether a border word
-// outside the cells' own sides (a row's, a paragraph's) draws all its
-// borders.
-struct TableState : RtfTablePlace {
+// The table being made: the cell the cursor is in, the borders of the row's
+// definition read last, and whether a border word outside the cells' own
+// sides (a row's, a paragraph's) draws all its borders.
+struct TableState {
   QTextTable* table = nullptr;
-  QList<int> cellsTwips;  // right boundaries ("\cellx") of the current row
   QList<CellBorders> cellsBorders;  // the sides of each cell closed by a "\cellx"
   CellBorders definedBorders;  // the sides of the cell being defined
   int side = -1;  // the side the border words describe ("\clbrdrt" ...), -1 none
   std::optional<int> rowLeftTwips, cellGapTwips;  // "\trleft", "\trgaph"
-  std::optional<int> rowsToFill;  // the rows the text will have entered when the table ends, once counted
-  bool rowsToCount = false;  // counted before the next token
   std::optional<std::pair<int, int>> cursorCell;  // the row and column of the cell the cursor is in
-  // The cell read last shares its table cell with the text that follows (it
-  // was a nested table's, or lay past the last column): that text starts a
-  // paragraph of its own.
-  bool textApart = false;
   bool bordered = false;
   // The table's format holds the row definition read last and the table's
   // columns: keeping it again would change nothing.
   bool formatKept = false;
 };
 
-class RtfDocumentReader {
+class RtfDocumentOutput : public RtfOutput {
 public:
-  RtfDocumentReader(const QByteArray& rtf, QTextCursor& cursor)
-      : tokens_(rtf), cursor_(&cursor) {}
+  explicit RtfDocumentOutput(QTextCursor& cursor) : cursor_(&cursor) {}
 
-  void Read();
+  void GroupOpened() override { stack_.push_back(format_); }
+  void GroupClosed() override;
+  void FormatWord(const RtfToken& token, RtfDestination destination) override;
+  bool RowDefinitionWord(const RtfToken& token) override;
+  void RowDefined(const RtfToken& token) override;
+  void ColourEnded() override;
+  void FieldResult(const QString& instruction) override { format_.href = HyperlinkTarget(instruction); }
+  void Text(const QString& text) override;
+  void Picture(const RtfPicture& picture, const QByteArray& group, bool shown) override;
+  void Object(const QByteArray& group) override { InsertInline(objectPicture_, objectTwips_, group); }
+  void ParagraphEnded() override;
+  void NewParagraph() override;
+  void ParagraphApart() override { cursor_->insertBlock(); }
+  void EnterCell(const RtfCell& cell) override;
+  void RowEnded() override;
+  void TableEnded() override;
+  bool CountsTableRows() const override { return true; }
 
 private:
-  void ReadTokens();
-  void CountTableRows();
-  void GroupStart(qsizetype offset);
-  void GroupEnd();
-  void LeaveGroup();
-  void ControlWord(const RtfToken& token);
-  void ControlSymbol(char symbol);
-  bool DestinationWord(const RtfToken& token);
   bool CharacterWord(const RtfToken& token);
+  bool AssociatedWord(const RtfToken& token);
   bool ParagraphWord(const RtfToken& token);
-  void TableWord(const RtfToken& token);
-  void ListTableWord(const RtfToken& token);
+  void ColourWord(const RtfToken& token);
+  void ListTableWord(const RtfToken& token, RtfDestination destination);
   bool ListWord(const RtfToken& token);
-  bool RowWord(const RtfToken& token);
-  bool RowDefinitionWord(const RtfToken& token);
-  void PlaceCursor();
-  void PlaceContent();
-  void EnterCell();
-  int RowsToMake();
-  void KeepRowDefinition();
+  QString FontName(int font) const;
+  int RowsToMake(const RtfCell& cell);
   void KeepRowFormat();
-  void KeepCellBorders(int column);
+  void KeepCellBorders(int row, int column);
   ParagraphList CurrentList() const;
   void ApplyList();
-  void PictureWord(const RtfToken& token);
-  void Bytes(const QByteArray& bytes);
-  void Text(const QString& text);
-
-  CodePage CurrentCodePage() const;
-  void FlushBytes();
-  void FlushText();
   void InsertRun(const QString& text, bool asian);
-  bool AssociatedWord(const RtfToken& token);
-  void BreakParagraph();
-  void EndParagraph();
-  void FinishFontName();
-  void FinishEmbedded(const GroupState& group);
   void InsertInline(const QImage& image, QSize twips, const QByteArray& group);
 
-  RtfTokenizer tokens_;
-  QTextCursor* cursor_;  // none while the rows of a table are counted
-  GroupState state_;
-  std::vector<GroupState> stack_;
-  QByteArray pendingBytes_;
-  CodePage pendingCodePage_ = CodePage::Gbk;
-  QString pendingText_;
-  int pendingSkip_ = 0;
-
-  CodePage defaultCodePage_ = CodePage::Gbk;
-  std::optional<int> defaultFont_;  // "\deff"
-  QHash<int, FontEntry> fonts_;
-  int tableFont_ = -1;
+  QTextCursor* cursor_;
+  GroupFormat format_;
+  std::vector<GroupFormat> stack_;
   std::vector<QColor> colours_;
   QColor tableColour_;
 
@@ -324,222 +228,47 @@ private:
   QTextListFormat::Style pnStyle_ = QTextListFormat::ListStyleUndefined;
   QHash<qint64, QPointer<QTextList>> lists_;
   TableState table_;
-  // A copy of the reader that counts the rows the current table will have
-  // filled: it follows the same words, leaves the document alone and stops
-  // where the table ends.
-  bool counting_ = false;
-  bool countedTableEnded_ = false;
-  int countedRows_ = 0;
-  bool inTable_ = false;  // "\intbl": the paragraph is in a table cell
-  RtfBreaks breaks_;
+  int row_ = 0;  // the row of the cell the text entered last
   QList<TabStop> tabs_;
   QTextOption::TabType nextTabType_ = QTextOption::LeftTab;
 
-  QString fieldInstruction_;
-  PictureData picture_;
   qint64 decodedPixels_ = 0;
   QImage objectPicture_;
   QSize objectTwips_;
 };
 
-void RtfDocumentReader::Read() {
-  if (!tokens_.Input().startsWith("{\\rtf")) throw ERtfError(QStringLiteral("The text is not RTF"));
-  cursor_->beginEditBlock();
-  ReadTokens();
-  cursor_->endEditBlock();
-}
-
-void RtfDocumentReader::ReadTokens() {
-  for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End; token = tokens_.Next()) {
-    const bool keepsOpening =
-        token.kind == RtfToken::GroupStart || (token.kind == RtfToken::ControlSymbol && token.symbol == '*');
-    switch (token.kind) {
-      case RtfToken::GroupStart: GroupStart(token.offset); break;
-      case RtfToken::GroupEnd: GroupEnd(); break;
-      case RtfToken::ControlWord:
-        breaks_.Word();
-        ControlWord(token);
-        break;
-      case RtfToken::ControlSymbol:
-        breaks_.Word();
-        ControlSymbol(token.symbol);
-        break;
-      case RtfToken::HexByte: Bytes(QByteArray(1, token.symbol)); break;
-      case RtfToken::Text: Bytes(token.word); break;
-      case RtfToken::Binary:
-        if (state_.destination == Destination::Picture) picture_.binary = token.word;
-        break;
-      case RtfToken::End: break;
-    }
-    if (!keepsOpening) state_.opening = false;
-    if (countedTableEnded_) return;
-    if (table_.rowsToCount) CountTableRows();
-  }
-  FinishFontName();  // a font table cut short names its last font as its end would, before text takes it
-  FlushText();  // truncated input keeps what was read; open pictures and objects are dropped
-  if (breaks_.EndsInOpenedSection()) BreakParagraph();
-  // A table's last "\row" leaves no paragraph open, unless a "\pard" after it
-  // starts the (empty) paragraph below the table, whose format must be kept.
-  if (!table_.rowEnded || !inTable_) EndParagraph();
-  KeepRowDefinition();  // a row cut short keeps its widths and sides
-}
-
-// Runs a copy of the reader from here to the end of the current table and
-// keeps how many rows its text entered: which cell text goes to depends on
-// the words alone, never on the document, so this reader will enter as
-// many. Only between tokens: a copy made within one would miss the rest of
-// its word.
-void RtfDocumentReader::CountTableRows() {
-  table_.rowsToCount = false;
-  RtfDocumentReader counter(*this);
-  counter.cursor_ = nullptr;
-  counter.counting_ = true;
-  counter.countedRows_ = table_.row + 1;
-  counter.ReadTokens();
-  table_.rowsToFill = counter.countedRows_;
-}
-
-void RtfDocumentReader::GroupStart(qsizetype offset) {
-  FlushText();
-  if (stack_.size() >= kMaxRtfDepth) {
-    tokens_.SkipGroup();
-    return;
-  }
-  state_.opening = false;
-  stack_.push_back(state_);
-  state_.groupStart = offset;
-  state_.ownsEmbedded = false;
-  state_.starred = false;
-  state_.opening = true;
-}
-
-void RtfDocumentReader::GroupEnd() {
-  FlushText();
-  LeaveGroup();
-}
-
-// Restores the state of the group around and finishes what the group's
-// destination leaves open: a font's name, a picture or object.
-void RtfDocumentReader::LeaveGroup() {
-  if (stack_.empty()) return;
-  const GroupState closed = std::move(state_);
-  state_ = std::move(stack_.back());
+void RtfDocumentOutput::GroupClosed() {
+  format_ = std::move(stack_.back());
   stack_.pop_back();
-  if (closed.destination == Destination::FontTable && state_.destination != Destination::FontTable)
-    FinishFontName();
-  if (closed.ownsEmbedded) FinishEmbedded(closed);
 }
 
-void RtfDocumentReader::ControlSymbol(char symbol) {
-  switch (symbol) {
-    case '\\': case '{': case '}': Bytes(QByteArray(1, symbol)); break;
-    case '~': Text(QString(QChar(0x00A0))); break;
-    case '_': Text(QStringLiteral("-")); break;
-    case '*': state_.starred = true; break;
-    case '\n': ControlWord(RtfToken{RtfToken::ControlWord, "par"}); break;
+void RtfDocumentOutput::FormatWord(const RtfToken& token, RtfDestination destination) {
+  switch (destination) {
+    case RtfDestination::ColorTable: return ColourWord(token);
+    case RtfDestination::ListTable:
+    case RtfDestination::ListOverrideTable: return ListTableWord(token, destination);
+    case RtfDestination::ParagraphNumber: return void(ParagraphWord(token));
+    case RtfDestination::Object:
+      objectPicture_ = QImage();
+      objectTwips_ = QSize();
+      return;
     default: break;
   }
+  if (!CharacterWord(token)) ParagraphWord(token);
 }
 
-void RtfDocumentReader::ControlWord(const RtfToken& token) {
-  if (DestinationWord(token)) return;
-  switch (state_.destination) {
-    case Destination::FontTable:
-    case Destination::ColorTable: return TableWord(token);
-    case Destination::ListTable:
-    case Destination::ListOverrideTable: return ListTableWord(token);
-    case Destination::Picture: return PictureWord(token);
-    case Destination::Object:
-    case Destination::ObjectResult: return;
-    case Destination::ParagraphNumber: return void(ParagraphWord(token));
-    default: break;
-  }
-  const QByteArrayView word = token.word;
-  if (state_.destination == Destination::FieldInstruction && word != "u" && word != "uc") return;
-  if (word == "u" && token.hasParameter) {
-    const int code = token.parameter;
-    Text(QString(QChar(static_cast<char16_t>(code < 0 ? code + 65536 : code))));
-    pendingSkip_ = state_.unicodeSkip;
-  } else if (word == "uc") {
-    state_.unicodeSkip = qBound(0, token.parameter, 8);
-  } else if (word == "ansicpg") {
-    defaultCodePage_ = token.parameter == kGbkCodePage ? CodePage::Gbk : CodePage::Latin1;
-  } else if (word == "deff") {
-    defaultFont_ = token.parameter;
-  } else if (word == "par") {
-    BreakParagraph();
-    breaks_.ParagraphEnded();
-  } else if (RowWord(token)) {
-  } else if (RtfBreaks::IsBreak(word)) {
-    FlushText();  // text before the break is its paragraph's
-    if (breaks_.EndsParagraph()) BreakParagraph();
-    breaks_.BreakRead(word, state_.columns);
-  } else if (const char16_t symbol = RtfSymbolCharacter(word)) {
-    Text(QString(QChar(symbol)));
-  } else if (!CharacterWord(token) && !ParagraphWord(token)) {
-    RtfBreaks::ColumnsWord(token, state_.columns);
-  }
+QString RtfDocumentOutput::FontName(int font) const {
+  const RtfFont* entry = reading_->Font(font);
+  return entry ? entry->name : QString();
 }
 
-// Words that open a destination; true when the word was one.
-bool RtfDocumentReader::DestinationWord(const RtfToken& token) {
-  const QByteArrayView word = token.word;
-  const bool starred = state_.starred;
-  state_.starred = false;
-  // A picture or object that does not open its group is no picture: its group is skipped.
-  if (RtfSkipsGroup(word, starred, state_.opening)) {
-    FlushText();
-    // The group ends where its bytes do, as if read to its "}"; a group the
-    // input cuts short is left open, as one read to the input's end is.
-    if (tokens_.SkipGroup()) LeaveGroup();
-    return true;
-  }
-  if (!IsReadDestination(word)) return false;
-  FlushText();  // the text read before goes in as the state it was read in says
-  const Destination at = state_.destination;
-  const bool inText = at == Destination::Text;  // pictures and objects hold no tables or fields
-  if (word == "fonttbl" && inText) {
-    state_.destination = Destination::FontTable;
-  } else if (word == "listtable" && inText) {
-    state_.destination = Destination::ListTable;
-  } else if (word == "listoverridetable" && inText) {
-    state_.destination = Destination::ListOverrideTable;
-  } else if (word == "colortbl" && inText) {
-    state_.destination = Destination::ColorTable;
-    tableColour_ = QColor();
-  } else if (word == "fldinst" && inText) {
-    state_.destination = Destination::FieldInstruction;
-    fieldInstruction_.clear();
-  } else if (word == "fldrslt" && inText) {
-    state_.href = HyperlinkTarget(fieldInstruction_);
-  } else if (word == "pict" && (inText || at == Destination::ObjectResult)) {
-    state_.destination = Destination::Picture;
-    state_.ownsEmbedded = true;
-    picture_ = PictureData();
-  } else if (word == "object" && inText) {
-    state_.destination = Destination::Object;
-    state_.ownsEmbedded = true;
-    objectPicture_ = QImage();
-    objectTwips_ = QSize();
-  } else if (word == "result" && at == Destination::Object) {
-    state_.destination = Destination::ObjectResult;
-  } else if (word == "pn" && inText) {
-    state_.destination = Destination::ParagraphNumber;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
+bool RtfDocumentOutput::CharacterWord(const RtfToken& token) {
   const QByteArrayView word = token.word;
   const bool on = !token.hasParameter || token.parameter != 0;
-  QTextCharFormat& format = state_.charFormat;
-  FlushText();
+  QTextCharFormat& format = format_.charFormat;
   if (word == "plain") {
     format = QTextCharFormat();
-    state_.asian = AsianProperties();
-    state_.font = -1;
+    format_.asian = AsianProperties();
   } else if (word == "b") {
     format.setFontWeight(on ? QFont::Bold : QFont::Normal);
   } else if (word == "i") {
@@ -553,10 +282,9 @@ bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
   } else if (word == "fs") {
     SetHalfPoints(format, token);
   } else if (word == "f") {
-    if (!fonts_.contains(token.parameter)) return true;
-    state_.font = token.parameter;
-    format.setFontFamilies({fonts_.value(token.parameter).name});
-    if (state_.asian.named) state_.asian.format.setFontFamilies({fonts_.value(token.parameter).name});
+    if (!reading_->Font(token.parameter)) return true;
+    format.setFontFamilies({FontName(token.parameter)});
+    if (format_.asian.named) format_.asian.format.setFontFamilies({FontName(token.parameter)});
   } else if (word == "cf" || word == "highlight" || word == "cb" || word == "chcbpat") {
     const bool known = token.parameter > 0 && token.parameter < int(colours_.size()) &&
                        colours_[token.parameter].isValid();
@@ -577,9 +305,9 @@ bool RtfDocumentReader::CharacterWord(const RtfToken& token) {
   return true;
 }
 
-bool RtfDocumentReader::AssociatedWord(const RtfToken& token) {
+bool RtfDocumentOutput::AssociatedWord(const RtfToken& token) {
   const QByteArrayView word = token.word;
-  AsianProperties& asian = state_.asian;
+  AsianProperties& asian = format_.asian;
   if (word == "dbch" || word == "loch" || word == "hich") {
     asian.named = asian.doubleByteText = word == "dbch";
     return true;
@@ -591,8 +319,8 @@ bool RtfDocumentReader::AssociatedWord(const RtfToken& token) {
   const bool known = word == "af" || word == "afs" || word == "ab" || word == "ai";
   if (!known || !asian.named) return known;  // the other scripts' faces are not kept
   const bool on = !token.hasParameter || token.parameter != 0;
-  if (word == "af" && fonts_.contains(token.parameter))
-    asian.format.setFontFamilies({fonts_.value(token.parameter).name});
+  if (word == "af" && reading_->Font(token.parameter))
+    asian.format.setFontFamilies({FontName(token.parameter)});
   else if (word == "afs")
     SetHalfPoints(asian.format, token);
   else if (word == "ab")
@@ -602,7 +330,7 @@ bool RtfDocumentReader::AssociatedWord(const RtfToken& token) {
   return true;
 }
 
-bool RtfDocumentReader::ParagraphWord(const RtfToken& token) {
+bool RtfDocumentOutput::ParagraphWord(const RtfToken& token) {
   const QByteArrayView word = token.word;
   const int measure = qBound(-kMaxMeasureTwips, token.parameter, kMaxMeasureTwips);
   for (const ParagraphMeasure m : kParagraphMeasures)
@@ -616,7 +344,6 @@ bool RtfDocumentReader::ParagraphWord(const RtfToken& token) {
     paragraphListOverride_ = 0;
     paragraphListLevel_ = 0;
     pnStyle_ = QTextListFormat::ListStyleUndefined;
-    inTable_ = false;
     tabs_.clear();
   } else if (word == "ql" || word == "qc" || word == "qr" || word == "qj") {
     paragraph_.setAlignment(word == "qc" ? Qt::AlignHCenter
@@ -643,21 +370,10 @@ bool RtfDocumentReader::ParagraphWord(const RtfToken& token) {
   return true;
 }
 
-void RtfDocumentReader::TableWord(const RtfToken& token) {
+// "\colortbl" starts the table; "\red", "\green", "\blue" give a colour's parts.
+void RtfDocumentOutput::ColourWord(const RtfToken& token) {
   const QByteArrayView word = token.word;
-  if (state_.destination == Destination::FontTable) {
-    if (word == "f") {
-      FinishFontName();
-      tableFont_ = fonts_.size() < kMaxRtfFonts || fonts_.contains(token.parameter) ? token.parameter : -1;
-      if (tableFont_ >= 0) fonts_[tableFont_] = FontEntry();
-    } else if (word == "fcharset" && tableFont_ >= 0) {
-      fonts_[tableFont_].charset = token.parameter;
-    } else if (word == "u") {
-      Text(QString(QChar(static_cast<char16_t>(token.parameter))));
-      pendingSkip_ = state_.unicodeSkip;
-    }
-    return;
-  }
+  if (word == "colortbl") return void(tableColour_ = QColor());
   const int component = qBound(0, token.parameter, 255);
   if (!tableColour_.isValid() && (word == "red" || word == "green" || word == "blue"))
     tableColour_ = QColor(0, 0, 0);
@@ -666,113 +382,33 @@ void RtfDocumentReader::TableWord(const RtfToken& token) {
   if (word == "blue") tableColour_.setBlue(component);
 }
 
-void RtfDocumentReader::PictureWord(const RtfToken& token) {
-  const QByteArrayView word = token.word;
-  const int value = token.parameter;
-  if (word == "pngblip" || word == "jpegblip" || word == "emfblip" || word == "wmetafile" ||
-      word == "dibitmap" || word == "wbitmap" || word == "macpict")
-    picture_.kind = word.toByteArray();
-  else if (word == "picwgoal") picture_.goalWidth = qBound(0, value, kMaxPictureTwips);
-  else if (word == "pichgoal") picture_.goalHeight = qBound(0, value, kMaxPictureTwips);
-  else if (word == "picscalex") picture_.scaleX = qMax(1, value);
-  else if (word == "picscaley") picture_.scaleY = qMax(1, value);
+void RtfDocumentOutput::ColourEnded() {
+  if (colours_.size() >= kMaxColours) return;
+  colours_.push_back(tableColour_);
+  tableColour_ = QColor();
 }
 
-void RtfDocumentReader::Bytes(const QByteArray& bytes) {
-  switch (state_.destination) {
-    case Destination::Picture:
-      picture_.hex += bytes;
-      return;
-    case Destination::ColorTable:
-      for (qsizetype n = bytes.count(';'); n > 0 && colours_.size() < kMaxColours; --n) {
-        colours_.push_back(tableColour_);
-        tableColour_ = QColor();
-      }
-      return;
-    case Destination::FontTable: {
-      if (tableFont_ < 0) return;
-      const qsizetype skipped = qMin<qsizetype>(pendingSkip_, bytes.size());
-      pendingSkip_ -= static_cast<int>(skipped);
-      fonts_[tableFont_].nameBytes += bytes.mid(skipped);
-      if (bytes.contains(';')) FinishFontName();
-      return;
-    }
-    case Destination::Object:
-    case Destination::ObjectResult:
-    case Destination::ListTable:
-    case Destination::ListOverrideTable:
-    case Destination::ParagraphNumber: return;
-    case Destination::Text:
-    case Destination::FieldInstruction: break;
+void RtfDocumentOutput::Text(const QString& text) {
+  if (format_.asian.format.properties().isEmpty()) return InsertRun(text, false);
+  for (qsizetype start = 0, end = 0; start < text.size(); start = end) {
+    bool asian = false;
+    end = ScriptRunEnd(text, start, format_.asian.doubleByteText, asian);
+    InsertRun(text.mid(start, end - start), asian);
   }
-  const qsizetype skipped = qMin<qsizetype>(pendingSkip_, bytes.size());
-  pendingSkip_ -= static_cast<int>(skipped);
-  if (skipped == bytes.size()) return;
-  const CodePage page = CurrentCodePage();
-  if (page != pendingCodePage_) FlushBytes();
-  pendingCodePage_ = page;
-  pendingBytes_ += bytes.mid(skipped);
 }
 
-void RtfDocumentReader::Text(const QString& text) {
-  if (state_.destination == Destination::FontTable && tableFont_ >= 0) {
-    FontEntry& font = fonts_[tableFont_];
-    font.name += DecodeFontBytes(font) + text;
-    font.nameBytes.clear();
-    return;
-  }
-  if (state_.destination != Destination::Text && state_.destination != Destination::FieldInstruction)
-    return;
-  FlushBytes();
-  pendingText_ += text;
-}
-
-CodePage RtfDocumentReader::CurrentCodePage() const {
-  const auto font = fonts_.constFind(state_.font < 0 ? defaultFont_.value_or(0) : state_.font);
-  const int charset = font == fonts_.constEnd() ? -1 : font->charset;
-  if (charset == kGbkCharset) return CodePage::Gbk;
-  if (charset == 0 || charset == 2) return CodePage::Latin1;
-  return defaultCodePage_;
-}
-
-void RtfDocumentReader::FlushBytes() {
-  if (pendingBytes_.isEmpty()) return;
-  pendingText_ += pendingCodePage_ == CodePage::Gbk ? GbkDecode(pendingBytes_) : QString::fromLatin1(pendingBytes_);
-  pendingBytes_.clear();
-}
-
-void RtfDocumentReader::FlushText() {
-  FlushBytes();
-  // Control characters other than the tab are no text (a zero byte, a raw line end).
-  pendingText_.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
-  if (pendingText_.isEmpty()) return;
-  if (state_.destination == Destination::FieldInstruction) {
-    fieldInstruction_ += pendingText_;
-  } else if (state_.asian.format.properties().isEmpty()) {
-    InsertRun(pendingText_, false);
-  } else {
-    for (qsizetype start = 0, end = 0; start < pendingText_.size(); start = end) {
-      bool asian = false;
-      end = ScriptRunEnd(pendingText_, start, state_.asian.doubleByteText, asian);
-      InsertRun(pendingText_.mid(start, end - start), asian);
-    }
-  }
-  pendingText_.clear();
-}
-
-void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
-  PlaceContent();
-  if (counting_) return;
-  QTextCharFormat format = state_.charFormat;
-  if (asian) format.merge(state_.asian.format);
+void RtfDocumentOutput::InsertRun(const QString& text, bool asian) {
+  QTextCharFormat format = format_.charFormat;
+  if (asian) format.merge(format_.asian.format);
   // Text that names no face shows in the one "\deff" names, text without a
   // size at 12 points, as word processors show them.
-  if (!format.hasProperty(QTextFormat::FontFamilies) && defaultFont_ && fonts_.contains(*defaultFont_))
-    format.setFontFamilies({fonts_.value(*defaultFont_).name});
+  const std::optional<int> defaultFont = reading_->DefaultFont();
+  if (!format.hasProperty(QTextFormat::FontFamilies) && defaultFont && reading_->Font(*defaultFont))
+    format.setFontFamilies({FontName(*defaultFont)});
   if (!format.hasProperty(QTextFormat::FontPointSize)) format.setFontPointSize(kDefaultHalfPoints / 2.0);
-  if (!state_.href.isEmpty()) {
+  if (!format_.href.isEmpty()) {
     format.setAnchor(true);
-    format.setAnchorHref(state_.href);
+    format.setAnchorHref(format_.href);
   }
   // A paragraph's bullet is drawn in the format of its first text; in a
   // cell's first paragraph that format is the cell's, which takes its sides
@@ -781,12 +417,7 @@ void RtfDocumentReader::InsertRun(const QString& text, bool asian) {
   cursor_->insertText(text, format);
 }
 
-// Ends the paragraph: the text after goes into a new one.
-void RtfDocumentReader::BreakParagraph() {
-  FlushText();
-  PlaceContent();
-  EndParagraph();
-  if (counting_) return;
+void RtfDocumentOutput::NewParagraph() {
   // Marked before the next paragraph starts, which takes the mark too: a
   // table right after joins the two.
   if (const QTextBlock ended = cursor_->block(); ended.position() == 0 && ended.length() == 1)
@@ -794,14 +425,12 @@ void RtfDocumentReader::BreakParagraph() {
   cursor_->insertBlock();
 }
 
-void RtfDocumentReader::EndParagraph() {
-  PlaceCursor();
-  if (counting_) return;
+void RtfDocumentOutput::ParagraphEnded() {
   cursor_->setBlockFormat(paragraph_);  // keeps the block's list, which a new block inherits
   ApplyList();
 }
 
-ParagraphList RtfDocumentReader::CurrentList() const {
+ParagraphList RtfDocumentOutput::CurrentList() const {
   ParagraphList list;
   if (paragraphListOverride_ != 0) {
     const int id = listOverrides_.value(paragraphListOverride_, -1);
@@ -823,7 +452,7 @@ ParagraphList RtfDocumentReader::CurrentList() const {
 // Puts the paragraph just read into its list. Paragraphs of one "\ls" and
 // level share a list across other paragraphs; an old-style number continues
 // only the list of the paragraph before.
-void RtfDocumentReader::ApplyList() {
+void RtfDocumentOutput::ApplyList() {
   const QTextBlock block = cursor_->block();
   QTextList* own = block.textList();
   const ParagraphList list = CurrentList();
@@ -842,7 +471,7 @@ void RtfDocumentReader::ApplyList() {
   target = cursor_->createList(format);
 }
 
-bool RtfDocumentReader::ListWord(const RtfToken& token) {
+bool RtfDocumentOutput::ListWord(const RtfToken& token) {
   const QByteArrayView word = token.word;
   if (word == "ls") {
     paragraphListOverride_ = token.parameter;
@@ -863,9 +492,9 @@ bool RtfDocumentReader::ListWord(const RtfToken& token) {
   return true;
 }
 
-void RtfDocumentReader::ListTableWord(const RtfToken& token) {
+void RtfDocumentOutput::ListTableWord(const RtfToken& token, RtfDestination destination) {
   const QByteArrayView word = token.word;
-  if (state_.destination == Destination::ListOverrideTable) {
+  if (destination == RtfDestination::ListOverrideTable) {
     if (word == "listid") overrideListId_ = token.parameter;
     else if (word == "ls" && listOverrides_.size() < kMaxLists) listOverrides_.insert(token.parameter, overrideListId_);
     return;
@@ -883,60 +512,10 @@ void RtfDocumentReader::ListTableWord(const RtfToken& token) {
   }
 }
 
-// Table rows: "\trowd" starts a row's definition, "\cellxN" closes each
-// cell's extent, "\cell" ends a cell's text and "\row" the row, wherever
-// the definition stands (word processors write it before the cells, after
-// them, or both).
-bool RtfDocumentReader::RowWord(const RtfToken& token) {
-  if (RowDefinitionWord(token)) {
-    table_.formatKept = false;
-    return true;
-  }
-  const QByteArrayView word = token.word;
-  if (word == "intbl" || (word == "itap" && token.parameter > 0)) {
-    if (!inTable_) FlushText();  // text read before the paragraph entered a table stays above it
-    inTable_ = true;
-  } else if (word == "cell") {
-    inTable_ = true;
-    FlushText();
-    EndParagraph();
-    breaks_.ParagraphEnded();
-    ++table_.column;
-    table_.textApart = table_.column >= kMaxRtfTableColumns;  // the next cell's text goes to the last column too
-  } else if (word == "nestcell" || word == "nestrow") {
-    if (!inTable_) return true;  // no table holds the cell: its text runs on
-    FlushText();
-    EndParagraph();
-    breaks_.ParagraphEnded();
-    table_.textApart = true;
-  } else if (word == "row") {
-    FlushText();
-    KeepRowDefinition();
-    if (table_.EndRow()) breaks_.ParagraphEnded();
-  } else {
-    return false;
-  }
-  return true;
-}
-
 // The words of a row's definition and its border words; true for those it takes.
-bool RtfDocumentReader::RowDefinitionWord(const RtfToken& token) {
+bool RtfDocumentOutput::RowDefinitionWord(const RtfToken& token) {
   const QByteArrayView word = token.word;
-  if (word == "trowd") {
-    table_.cellsTwips.clear();
-    table_.cellsBorders.clear();
-    table_.definedBorders = CellBorders();
-    table_.side = -1;
-    table_.rowLeftTwips.reset();
-    table_.cellGapTwips.reset();
-  } else if (word == "cellx") {
-    if (table_.cellsTwips.size() < kMaxRtfTableColumns) {
-      table_.cellsTwips.append(qBound(0, token.parameter, kMaxMeasureTwips));
-      table_.cellsBorders.append(table_.definedBorders);
-    }
-    table_.definedBorders = CellBorders();
-    table_.side = -1;
-  } else if (word == "trleft") {
+  if (word == "trleft") {
     table_.rowLeftTwips = qBound(-kMaxMeasureTwips, token.parameter, kMaxMeasureTwips);
   } else if (word == "trgaph") {
     table_.cellGapTwips = qBound(0, token.parameter, kMaxMeasureTwips);
@@ -956,41 +535,28 @@ bool RtfDocumentReader::RowDefinitionWord(const RtfToken& token) {
   } else {
     return false;
   }
+  table_.formatKept = false;
   return true;
 }
 
-// Text of a paragraph with "\intbl" goes into its table's current cell;
-// any other text after a table goes after it.
-void RtfDocumentReader::PlaceCursor() {
-  if (inTable_) return EnterCell();
-  if (!table_.table) return;
-  if (counting_) {
-    countedTableEnded_ = true;
-    return;
+// "\trowd" starts a row's definition, "\cellxN" closes each cell's extent
+// and its sides.
+void RtfDocumentOutput::RowDefined(const RtfToken& token) {
+  if (token.word == QByteArrayView("trowd")) {
+    table_.cellsBorders.clear();
+    table_.rowLeftTwips.reset();
+    table_.cellGapTwips.reset();
+  } else if (table_.cellsBorders.size() < kMaxRtfTableColumns) {
+    table_.cellsBorders.append(table_.definedBorders);
   }
-  KeepRowDefinition();  // a row that no "\row" ended
-  *cursor_ = table_.table->lastCursorPosition();
-  cursor_->movePosition(QTextCursor::NextBlock);
-  table_ = TableState();
+  table_.definedBorders = CellBorders();
+  table_.side = -1;
+  table_.formatKept = false;
 }
 
-// Text, pictures and paragraph ends go where PlaceCursor puts them, in a
-// paragraph of their own after a cell that shares their table cell.
-void RtfDocumentReader::PlaceContent() {
-  breaks_.Shown();
-  PlaceCursor();
-  if (!table_.textApart) return;
-  table_.textApart = false;
-  if (!counting_) cursor_->insertBlock();
-}
-
-// Adds the table, its row or its columns as the current cell needs.
-void RtfDocumentReader::EnterCell() {
-  table_.Enter();
-  if (counting_) {
-    if (!countedTableEnded_) countedRows_ = qMax(countedRows_, table_.row + 1);
-    return;
-  }
+// Adds the table, its row or its columns as the cell needs.
+void RtfDocumentOutput::EnterCell(const RtfCell& cell) {
+  row_ = cell.row;
   const bool inserted = !table_.table;
   if (inserted) {
     QTextTableFormat format;
@@ -999,7 +565,7 @@ void RtfDocumentReader::EnterCell() {
     format.setBorderCollapse(true);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     const QTextBlock emptyBlock = cursor_->block();
-    table_.table = cursor_->insertTable(1, qMax(1, int(table_.cellsTwips.size())), format);
+    table_.table = cursor_->insertTable(1, qMax(1, int(reading_->CellBoundaries().size())), format);
     // The "\par" before the rows left an empty paragraph above the table;
     // only a paragraph of the same cell (or of no table) takes it back.
     const QTextBlock before = emptyBlock.previous();
@@ -1010,17 +576,15 @@ void RtfDocumentReader::EnterCell() {
     }
   }
   QTextTable& table = *table_.table;
-  const int column = qMin(table_.column, kMaxRtfTableColumns - 1);  // further cells are paragraphs of the last
   // A new table puts the cursor in its first cell: it still takes its row's widths.
-  if (!inserted && table_.cursorCell == std::pair(table_.row, column)) return;
-  if (table_.row >= table.rows()) table.appendRows(RowsToMake());
-  if (column >= table.columns()) {
-    table.appendColumns(column + 1 - table.columns());
+  if (!inserted && table_.cursorCell == std::pair(cell.row, cell.column)) return;
+  if (cell.row >= table.rows()) table.appendRows(RowsToMake(cell));
+  if (cell.column >= table.columns()) {
+    table.appendColumns(cell.column + 1 - table.columns());
     table_.formatKept = false;
   }
-  *cursor_ = table.cellAt(table_.row, column).firstCursorPosition();
-  table_.cursorCell = std::pair(table_.row, column);
-  table_.textApart = false;
+  *cursor_ = table.cellAt(cell.row, cell.column).firstCursorPosition();
+  table_.cursorCell = std::pair(cell.row, cell.column);
   KeepRowFormat();
 }
 
@@ -1028,35 +592,39 @@ void RtfDocumentReader::EnterCell() {
 // taking rows away costs the rows taken times the table's cells: rows are
 // made ahead, as many as the table has, but no more than the text will
 // enter, so that a long table is rebuilt a few times and no row is ever
-// taken away. The rows are counted once the table needs its second.
-int RtfDocumentReader::RowsToMake() {
-  const int rows = table_.table->rows(), needed = table_.row + 1 - rows;
-  if (!table_.rowsToFill) {
-    table_.rowsToCount = true;
-    return needed;
-  }
-  return qMax(needed, qMin(rows, *table_.rowsToFill - rows));
+// taken away.
+int RtfDocumentOutput::RowsToMake(const RtfCell& cell) {
+  const int rows = table_.table->rows(), needed = cell.row + 1 - rows;
+  if (!cell.rowsToFill) return needed;
+  return qMax(needed, qMin(rows, *cell.rowsToFill - rows));
 }
 
 // The row that ends takes the definition read last (its cells took the one
 // read before them, which a definition after them replaces): the table its
 // widths, left edge, gap and border, the cells the text entered their sides.
-void RtfDocumentReader::KeepRowDefinition() {
-  if (counting_ || !table_.rowEntered || !table_.table) return;
+void RtfDocumentOutput::RowEnded() {
+  if (!table_.table) return;
   KeepRowFormat();
-  if (table_.cursorCell && table_.cursorCell->first == table_.row)
-    for (int column = 0; column <= table_.cursorCell->second; ++column) KeepCellBorders(column);
+  if (table_.cursorCell && table_.cursorCell->first == row_)
+    for (int column = 0; column <= table_.cursorCell->second; ++column) KeepCellBorders(row_, column);
+}
+
+void RtfDocumentOutput::TableEnded() {
+  *cursor_ = table_.table->lastCursorPosition();
+  cursor_->movePosition(QTextCursor::NextBlock);
+  table_ = TableState();
 }
 
 // The widths apply while the row defines as many cells as the table has.
-void RtfDocumentReader::KeepRowFormat() {
+void RtfDocumentOutput::KeepRowFormat() {
   if (table_.formatKept) return;
   table_.formatKept = true;
   QTextTable& table = *table_.table;
   QTextTableFormat format = table.format();
   QList<QTextLength> widths;
-  for (qsizetype i = 0, left = 0; i < table_.cellsTwips.size(); left = table_.cellsTwips[i++])
-    widths.append(QTextLength(QTextLength::FixedLength, qreal(qMax<qsizetype>(0, table_.cellsTwips[i] - left)) / kTwipsPerPixel));
+  const QList<int>& boundaries = reading_->CellBoundaries();
+  for (qsizetype i = 0, left = 0; i < boundaries.size(); left = boundaries[i++])
+    widths.append(QTextLength(QTextLength::FixedLength, qreal(qMax<qsizetype>(0, boundaries[i] - left)) / kTwipsPerPixel));
   if (widths.size() == table.columns()) format.setColumnWidthConstraints(widths);
   format.setBorder(table_.bordered ? 1 : 0);
   if (table_.rowLeftTwips) SetRowLeftTwips(format, *table_.rowLeftTwips);
@@ -1067,50 +635,36 @@ void RtfDocumentReader::KeepRowFormat() {
 // A cell takes the sides its row defined for it (once its text is in: the
 // format of the text of its first paragraph is the cell's); one whose row
 // named none of its sides draws the table's border.
-void RtfDocumentReader::KeepCellBorders(int column) {
+void RtfDocumentOutput::KeepCellBorders(int row, int column) {
   if (column >= table_.cellsBorders.size()) return;
   const CellBorders& borders = table_.cellsBorders[column];
   if (std::all_of(borders.begin(), borders.end(), [](const CellBorder& side) { return side.style.isEmpty(); })) return;
-  QTextTableCell cell = table_.table->cellAt(table_.row, column);
+  QTextTableCell cell = table_.table->cellAt(row, column);
   if (!cell.isValid()) return;
   QTextTableCellFormat format = cell.format().toTableCellFormat();
   SetCellBorders(format, borders);
   cell.setFormat(format);
 }
 
-void RtfDocumentReader::FinishFontName() {
-  if (tableFont_ < 0) return;
-  FontEntry& font = fonts_[tableFont_];
-  if (const qsizetype end = font.nameBytes.indexOf(';'); end >= 0) font.nameBytes.truncate(end);
-  font.name = FontTableName(font.name + DecodeFontBytes(font));
-  font.nameBytes.clear();
-  tableFont_ = -1;
-}
-
-void RtfDocumentReader::FinishEmbedded(const GroupState& group) {
-  const QByteArray bytes = tokens_.Input().mid(group.groupStart, tokens_.Position() - group.groupStart);
-  if (group.destination == Destination::Object)
-    return InsertInline(objectPicture_, objectTwips_, bytes);
+void RtfDocumentOutput::Picture(const RtfPicture& picture, const QByteArray& group, bool shown) {
   QImage image;
-  if (!counting_ && decodedPixels_ < kMaxPicturePixels) {  // one document decodes no more than one big picture's pixels
-    image = DecodePicture(picture_);
+  if (decodedPixels_ < kMaxPicturePixels) {  // one document decodes no more than one big picture's pixels
+    image = DecodePicture(picture);
     decodedPixels_ += qint64(image.width()) * image.height();
   }
-  QSize twips(picture_.goalWidth, picture_.goalHeight);
+  QSize twips(picture.goalWidth, picture.goalHeight);
   if (twips.isEmpty() && !image.isNull())
     twips = QSize(ScaledTwips(image.width(), 100 * kTwipsPerPixel), ScaledTwips(image.height(), 100 * kTwipsPerPixel));
-  twips = QSize(ScaledTwips(twips.width(), picture_.scaleX), ScaledTwips(twips.height(), picture_.scaleY));
-  if (state_.destination == Destination::ObjectResult) {
+  twips = QSize(ScaledTwips(twips.width(), picture.scaleX), ScaledTwips(twips.height(), picture.scaleY));
+  if (!shown) {
     objectPicture_ = image;
     objectTwips_ = twips;
     return;
   }
-  InsertInline(image, twips, bytes);
+  InsertInline(image, twips, group);
 }
 
-void RtfDocumentReader::InsertInline(const QImage& image, QSize twips, const QByteArray& group) {
-  PlaceContent();
-  if (counting_) return;
+void RtfDocumentOutput::InsertInline(const QImage& image, QSize twips, const QByteArray& group) {
   if (twips.isEmpty()) twips = QSize(32, 32) * kTwipsPerPixel;
   const QSize pixels(qMax(1, twips.width() / kTwipsPerPixel), qMax(1, twips.height() / kTwipsPerPixel));
   const QString name = QStringLiteral("rtf-embedded:%1").arg(qHash(group), 0, 16);
@@ -1127,5 +681,10 @@ void RtfDocumentReader::InsertInline(const QImage& image, QSize twips, const QBy
 }  // namespace
 
 void ReadRtf(const QByteArray& rtf, QTextCursor& cursor) {
-  RtfDocumentReader(rtf, cursor).Read();
+  if (!rtf.startsWith("{\\rtf")) throw ERtfError(QStringLiteral("The text is not RTF"));
+  RtfDocumentOutput document(cursor);
+  RtfReading reading(rtf, document);
+  cursor.beginEditBlock();
+  reading.Read();
+  cursor.endEditBlock();
 }

@@ -1,5 +1,6 @@
-// Reading RTF into a QTextDocument: text in the font's code page ("\'hh"
-// by "\fcharset" or "\ansicpg", 134 and 936 through GBK), "\uN", the font
+// Reading RTF into a QTextDocument, the document output of the one reading
+// the memo's plain text takes too (controls/foundation/rtf_reading.h): text
+// in the face's code page ("\'hh" by "\fcharset", else "\ansicpg"), "\uN", the font
 // and colour tables, character and paragraph properties (text without
 // "\f" in the face "\deff" names, without a size, or one of zero or less,
 // at 12 points), the face, size and weight of double-byte text ("\dbch\af",
@@ -27,8 +28,6 @@ class ERtfError : public Exception {
 public:
   using Exception::Exception;
 };
-
-inline constexpr int kMaxRtfDepth = 256;
 
 // Inserts the RTF at the cursor; raises ERtfError when the bytes do not
 // start with "{\rtf".

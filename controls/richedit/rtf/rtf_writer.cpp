@@ -3,6 +3,7 @@
 // properties only where a paragraph differs from the one before.
 #include "controls/richedit/rtf/rtf_writer.h"
 
+#include "controls/foundation/rtf_reading.h"
 #include "controls/richedit/rtf/rtf_format.h"
 #include "platform/rtl/gbk.h"
 #include "platform/ui/graphics/graphics_objects.h"

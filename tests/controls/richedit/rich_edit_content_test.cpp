@@ -83,6 +83,9 @@ TEST(RichEditContent, PlainTextOfTablesIsTheRichEditsText) {
       {"{\\rtf1 hello\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y}", u"hello\r\na\r\ny"},
       {"{\\rtf1 hello\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard y}", u"hello\r\na\r\ny"},
       {"{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row}", u"x\r\na\r\nb\r\n"},
+      // A word between them takes the text before it out of the cell (the
+      // word processor: x, a, b, y).
+      {"{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000 a\\b\\cell b\\cell\\row\\pard y}", u"x\r\na\r\n\r\nb\r\ny"},
       {"{\\rtf1 hello\\line\\trowd\\cellx1000\\intbl a\\cell\\row}", u"hello\r\n\r\na\r\n"},
       {"{\\rtf1 x\\par\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y\\intbl b\\cell\\row}", u"x\r\na\r\ny\r\nb\r\n"},
   };
@@ -140,6 +143,9 @@ TEST(RichEditContent, SectionEndsAndPicturesGiveTheRichEditsLines) {
   const RtfText cases[] = {
       {"{\\rtf1 x\\sect y\\par}", u"x\r\ny\r\n"},
       {"{\\rtf1 x\\sect\\sectd\\pard y}", u"x\r\ny"},
+      // Text after a section's end fills the paragraph it opened, whatever follows.
+      {"{\\rtf1 a\\par \\sect b\\b0 }", u"a\r\nb"},
+      {"{\\rtf1 a\\par \\sect b{\\*\\bkmkend x}}", u"a\r\nb"},
       {"{\\rtf1\\sect" + table, u"\r\na\r\ny"},
       {"{\\rtf1 x\\sect" + table, u"x\r\na\r\ny"},
       {"{\\rtf1\\trowd\\cellx1000\\intbl a\\sect b\\cell\\row}", u"a\r\nb\r\n"},
@@ -222,10 +228,17 @@ TEST(RichEditContent, BreaksGiveTheParagraphsWordProcessorsShow) {
       {"{\\rtf1 A\\par\\tab\\sect B\\par}", {"A", "\t", "B"}},
       {"{\\rtf1 A\\par\\sect}", {"A"}},
       {"{\\rtf1 A\\sect}", {"A"}},
-      // A stray "\row" ends no paragraph: the break after it does.
+      // A stray "\row" ends its paragraph as "\par" does, but right after a
+      // table's row, and a break after it adds none.
+      {"{\\rtf1 one\\row two\\par}", {"one", "two"}},
+      {"{\\rtf1 A\\row\\row B\\par}", {"A", "", "B"}},
+      {"{\\rtf1 A\\par\\row B\\par}", {"A", "", "B"}},
+      {"{\\rtf1 A\\row\\par B\\par}", {"A", "", "B"}},
+      {"{\\rtf1 A\\page\\row B\\par}", {"A", "", "B"}},
       {"{\\rtf1 A\\row\\page B\\par}", {"A", "B"}},
       {"{\\rtf1 A\\row\\column B\\par}", {"A", "B"}},
       {"{\\rtf1 A\\par " + table + "\\row\\sect B\\par}", {"A", "a", "B"}},
+      {"{\\rtf1" + table + "\\row B\\par}", {"a", "B"}},
       // In a section of two columns a column break is a paragraph's end, to
       // "\sectd" or the group's end.
       {"{\\rtf1\\sectd\\cols2 x\\par y\\par \\column\\sect\\sectd\\sbknone z\\par}", {"x", "y", "z"}},
@@ -262,6 +275,7 @@ TEST(RichEditContent, BreaksWhereTheRichEditsModelIsFollowed) {
     QStringList paragraphs;
   } shapes[] = {
       {"{\\rtf1 A\\row\\sect B\\par}", {"A", "B"}},  // A, "", B
+      {"{\\rtf1\\row B\\par}", {"", "B"}},  // B
       {"{\\rtf1 A\\par\\sect\\page\\page B\\par}", {"A", "", "", "B"}},  // A, "", B
       {"{\\rtf1 A\\sect\\column\\par B\\par}", {"A", "", "", "B"}},  // A, "", B
       {"{\\rtf1\\cols2 A\\column\\par B\\par}", {"A", "", "B"}},  // A, B
@@ -318,6 +332,14 @@ TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
       {"{\\rtf1 A\\par\\intbl{\\*\\pn\\pard}}", u"A\r\n"},
       {"{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\intbl{\\pn\\pard} b\\par}", u"a\r\n b\r\n"},
       {"{\\rtf1 A\\par\\intbl{\\pn{\\pntxtb\\pard}}}", u"A\r\n\r\n"},
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell {\\*\\pn\\pnlvlblt{\\pntxtb x}\\pard}b\\cell\\row"
+       "\\pard after\\par}",
+       u"a\r\nb\r\nafter\r\n"},
+      // A "\*" that does not open its group hides no group after it.
+      {"{\\rtf1 a\\*{\\b y}z}", u"ayz"},
+      // Text after a face's ";" belongs to no face and takes nothing of the body.
+      {"{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;\\u20013?}}\\pard x\\par y}", u"x\r\ny"},
+      {"{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 A\\uc0\\u20013 B;}}\\f0 x}", u"x"},
       // Control bytes other than the tab are no text.
       {"{\\rtf1 A\\'0dB\\'01C\\'09D\\'00\\'d6\\'d0}", u"ABC\tD\u4E2D"},
       // Bytes are in the face's code page, else the document's; a character
@@ -334,18 +356,46 @@ TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
   for (const auto& c : cases) EXPECT_EQ(ExpectTheRichEditsText(c.rtf), QString::fromUtf16(c.text)) << c.rtf.constData();
 }
 
+// Bytes are read in the code page of their face's character set, else the
+// document's, as the word processor reads them; a byte no code page reads
+// is a visible replacement (the word processor shows a private-use
+// character). Both roads, saved and read back.
+TEST(RichEditContent, BytesReadInTheirFacesCodePage) {
+  const QByteArray table = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial;}"
+                           "{\\f2\\fcharset161 Arial;}{\\f3\\fcharset136 MingLiU;}{\\f4\\fcharset128 MS Mincho;}"
+                           "{\\f5\\fcharset134 SimSun;}{\\f6 Arial;}}";
+  const RtfText cases[] = {
+      {table + "\\f0 \\'93quoted\\'94 \\'80 euro \\'85 dots}", u"\u201Cquoted\u201D \u20AC euro \u2026 dots"},
+      {table + "\\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}", u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+      {table + "\\f2 \\'e3\\'e5\\'e9\\'e1}", u"\u03B3\u03B5\u03B9\u03B1"},
+      {table + "\\f3 \\'a4\\'a4\\'a4\\'e5}", u"\u4E2D\u6587"},
+      {table + "\\f4 \\'93\\'fa\\'96\\'7b}", u"\u65E5\u672C"},
+      {table + "\\f5 \\'d6\\'d0\\'ce\\'c4}", u"\u4E2D\u6587"},
+      // A face without a character set reads in the document's code page.
+      {table + "\\f6 \\'80}", u"\u20AC"},
+      {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}", u"\u041F\u0440"},
+      {"{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}", u"\u4E2D"},
+      {table + "\\f0 a\\'81b\\f3 \\'a4}", u"a\uFFFDb\uFFFD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExpectTheRichEditsText(c.rtf), QString::fromUtf16(c.text)) << c.rtf.constData();
+}
+
 // Documents of paragraphs and tables drawn from a seeded sequence of words,
 // in sections of one or two columns: text, tabs, line breaks, pictures
-// alone, in a word processor's frame and as an object's result, ends of
-// paragraphs, section, page and column breaks (alone, after a "\par" or a
-// stray "\row", two in a row, after a table; or no end before a table),
-// rows narrower than others, cells of several paragraphs.
+// alone, in a word processor's frame and as an object's result, bytes of
+// faces of several code pages (one a font table names with "\ucN" and one
+// with text after its ";"), paragraph numbers that leave a cell, starred
+// groups, ends of paragraphs, section, page and column breaks (alone, after
+// a "\par" or a stray "\row", two in a row, after a table; or no end
+// before a table), stray "\row" words, rows narrower than others, cells of
+// several paragraphs.
 class DocumentMaker {
 public:
   explicit DocumentMaker(unsigned seed) : random_(seed) {}
 
   QByteArray Make() {
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce;}}";
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce;}"
+                     "{\\f1\\fnil\\fcharset0 A\\uc0\\u20013 B;}{\\f2\\fcharset136 M;\\u20013?}{\\f3\\fcharset204 R;}}";
     if (Pick(2) == 0) rtf += "\\sectd\\cols2 ";
     for (int blocks = 1 + Pick(5); blocks > 0; --blocks) rtf += Pick(3) == 0 ? Table() : Paragraph();
     return rtf + "}";
@@ -360,7 +410,9 @@ private:
         "abc", " de", "\\'d6\\'d0", "\\u25991?", "{\\b x}", "\\tab ", "\\line ",
         "{\\pict\\wmetafile8\\picwgoal300\\pichgoal300 00}",
         "{\\*\\shppict{\\pict\\emfblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}",
-        "{\\object\\objemb{\\*\\objdata 01}{\\result{\\pict\\wmetafile8 00}}}"};
+        "{\\object\\objemb{\\*\\objdata 01}{\\result{\\pict\\wmetafile8 00}}}",
+        "{\\f1 \\'93q\\'94\\'81}", "{\\f2\\'a4\\'a4}", "\\f3\\'cf\\f0 ", "{\\*\\bkmkend m}",
+        "{\\*\\pn\\pnlvlblt{\\pntxtb x}\\pard}", "\\*{\\b y}", "\\b0 "};
     QByteArray text;
     for (int n = Pick(4); n > 0; --n) text += pieces[Pick(int(std::size(pieces)))];
     return text;
@@ -370,7 +422,7 @@ private:
     static const char* const ends[] = {"\\par ",        "\\sect ",        "\\sect\\sectd ",         "",
                                        "\\par\\sect\\sectd ", "\\par\\page ", "\\par\\column\\pard ", "\\page ",
                                        "\\column ",     "\\par\\sect\\sect ", "\\par\\column\\sect\\sectd\\cols2 ",
-                                       "\\row\\sect "};
+                                       "\\row\\sect ", "\\row ", "\\row\\row "};
     return Inline() + ends[Pick(int(std::size(ends)))];
   }
 

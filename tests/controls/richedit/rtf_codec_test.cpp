@@ -288,6 +288,16 @@ TEST(RtfWriter, FontNamesReadBackAsWritten) {
   }
 }
 
+// A face's name reads as the word processor reads it: a "\\ucN" in it
+// counts the fallback bytes of its "\\uN" words, and text after its ";"
+// is no part of it.
+TEST(RtfReader, FontNamesWithUnicodeWordsReadAsTheWordProcessorReadsThem) {
+  const auto read = Read("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 A\\uc0\\u20013 B;}{\\f1\\fnil\\fcharset0 Arial;\\u20013?}}"
+                         "\\f0 x\\f1 y}");
+  EXPECT_EQ(FormatAt(*read, 0).fontFamilies().toStringList(), QStringList({QStringLiteral("A\u4E2DB")}));
+  EXPECT_EQ(FormatAt(*read, 1).fontFamilies().toStringList(), QStringList({QStringLiteral("Arial")}));
+}
+
 // Sizes stay in points: a window's pixel-sized default font goes out as
 // its points, and a size of zero or less is read as none given: 12 points.
 TEST(RtfWriter, SizesArePoints) {
