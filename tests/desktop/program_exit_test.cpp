@@ -145,6 +145,7 @@ TEST_F(ProgramExit, AStartOnAFullDiskShowsTheStock) {
                  QStringLiteral("sh"), QStringLiteral("-c"), onAFullDisk, QStringLiteral("sh"), disk, DatabasePath(),
                  QStringLiteral(VELMORA_PROGRAM)});
   const QString mainWindow = program.LogIn();
+  ASSERT_FALSE(mainWindow.isEmpty()) << "no main window";
   PreviewStockAlerts(mainWindow);
   QuitFromMenu(mainWindow);
   program.ExpectCleanExit();
