@@ -18,6 +18,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -95,7 +96,8 @@ void WriteUnlessTheDiskRefuses(const QString& what, const std::function<void()>&
   try {
     write();
   } catch (const EDatabaseError& e) {
-    if (e.Failure() != TDatabaseFailure::DiskFull && e.Failure() != TDatabaseFailure::ReadOnly) throw;
+    // A file this user may not write is no disk that refuses: that refusal stands.
+    if (e.Failure() != TDatabaseFailure::DiskFull && e.SystemErrorNumber() != EROFS) throw;
     LogFailure(what + QStringLiteral(" not written:"), e);
   }
 }

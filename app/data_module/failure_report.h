@@ -39,9 +39,9 @@ void LogFailure(const QString& sentence, const Exception& e);
 
 // Runs write, a write the program can do without (a tidy the next start
 // does as well, the login's line of the log): where the disk takes none of
-// it, full or a medium that may not be written, it is left and logged
-// ("<what> not written:"), so the user still reads the data. Any other
-// failure raises.
+// it, full or turned read-only under the program (EROFS), it is left and
+// logged ("<what> not written:"), so the user still reads the data. Any
+// other failure raises, a file or folder this user may not write included.
 void WriteUnlessTheDiskRefuses(const QString& what, const std::function<void()>& write);
 
 // The sentence in an error box, followed on a line of its own by the cause

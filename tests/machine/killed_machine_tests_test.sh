@@ -36,7 +36,12 @@ started_by_run() {
 
 nothing_left_running() { [ -z "$(started_by_run)" ]; }
 reader_ended() { ! running "$reader"; }
-started() { [ -s "$run/pid" ]; }
+# The test's own shell runs (or has ended): a signal before would meet the
+# shell that starts it, or INT still ignored.
+started() {
+  [ -e "$run/status" ] ||
+    { [ -s "$run/pid" ] && tr '\0' '\n' <"/proc/$(cat "$run/pid")/cmdline" 2>/dev/null | sed -n 2p | grep -qxF "$test"; }
+}
 temporary_folder_empty() { [ -z "$(ls -A "$run/tmp")" ]; }
 
 # The moments of a run, by what the test has made in its temporary folder.
@@ -50,6 +55,7 @@ killed() {
   signal=$1
   moment=$2
   shift 2
+  test=$1
   runs=$((runs + 1))
   run=$test_folder/run$runs
   name=$(basename "$1" .sh)" killed by $signal when $moment"
