@@ -72,14 +72,20 @@ killed() {
   within_a_minute started || { echo "killed_machine_tests: $name: not started" >&2; status=1; return; }
   tested=$(cat "$run/pid")
   echo "$tested" >>"$test_folder/groups"
-  until $moment; do
+  # Held stopped while the signal is sent: a test that has ended by then
+  # was not tried.
+  while :; do
+    kill -STOP "$tested" 2>/dev/null
     if ! running "$tested"; then
       echo "killed_machine_tests: $name: ended before that moment (not tried)"
       return
     fi
+    ! $moment || break
+    kill -CONT "$tested"
     sleep 0.05
   done
   kill "-$signal" "$tested"
+  kill -CONT "$tested" 2>/dev/null
   within_a_minute reader_ended || { echo "killed_machine_tests: $name: its output still open a minute later" >&2; status=1; }
   case $(cat "$run/status" 2>/dev/null) in
     0 | 77) echo "killed_machine_tests: $name: went on to its end" >&2; status=1 ;;

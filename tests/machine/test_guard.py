@@ -55,7 +55,10 @@ def end_group(group):
 def main():
     test = int(sys.argv[1])
     # Opened first: a test that has already ended leaves nothing to make.
-    watched = os.pidfd_open(test)
+    try:
+        watched = os.pidfd_open(test)
+    except ProcessLookupError:
+        sys.exit(1)
     folder = tempfile.mkdtemp()
     try:
         listener = socket.create_server(("127.0.0.1", int(sys.argv[2]))) if len(sys.argv) > 2 else None
@@ -70,7 +73,11 @@ def main():
     # its own session, whose output holds no pipe of the test's reader.
     guard = os.fork()
     if guard:
-        print(folder, guard, flush=True)
+        # A test gone meanwhile reads nothing; the guard sees it gone.
+        try:
+            print(folder, guard, flush=True)
+        except BrokenPipeError:
+            pass
         os._exit(0)
     os.setsid()
     quiet = os.open(os.devnull, os.O_RDWR)

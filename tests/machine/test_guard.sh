@@ -14,9 +14,9 @@ guard_test() {
   trap 'exit 1' INT TERM HUP
 }
 
-# The guard's own limits bound the wait.
+# The guard's own limits bound the wait; a signal meanwhile ends the test
+# at once, the guard going on.
 end_test() {
-  trap '' INT TERM HUP
   kill -TERM "$guard_pid" 2>/dev/null
   while LC_ALL=C ps -o stat= -p "$guard_pid" | grep -qv Z; do sleep 0.1; done
 }
