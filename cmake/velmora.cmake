@@ -117,13 +117,39 @@ endfunction()
 # The PATH Debian gives a user who is not root.
 set(VELMORA_USER_PATH "/usr/local/bin:/usr/bin:/bin")
 
-# velmora_tests(<target> DIR <folder> [GUI] [DESKTOP] DEPS <libs...>)
+# velmora_test_timeout(<test> <measured seconds>)
+# A test that hangs fails by its name rather than waiting for CI's own
+# limit: ctest ends it past four times the seconds it took in the default
+# configuration on two loaded cores (taskset -c 0,1 with six busy loops on
+# them, as tests/desktop/under_strain.sh --cores 0-1 --load 6 runs it), a
+# minute at least. Unoptimised libraries (./do --debug) and the sanitizers slow every test:
+# twice and three times that.
+function(velmora_test_timeout test measured)
+  set(factor 4)
+  if(VELMORA_SANITIZE OR VELMORA_FUZZ)
+    set(factor 12)
+  elseif(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(factor 8)
+  endif()
+  math(EXPR seconds "${measured} * ${factor}")
+  # A test of seconds varies by more than that with the machine's load.
+  if(seconds LESS 60)
+    set(seconds 60)
+  endif()
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
+endfunction()
+
+# velmora_tests(<target> DIR <folder> MEASURED <seconds> [GUI] [DESKTOP] DEPS <libs...>)
 # One test program per layer: every .cpp of the folder, run by ctest.
 # GUI gives the program one QApplication for all its tests. DESKTOP runs it
 # on an X server of its own with a window manager (label "desktop") instead
-# of Qt's offscreen platform.
+# of Qt's offscreen platform. MEASURED: its run on two loaded cores
+# (velmora_test_timeout).
 function(velmora_tests target)
-  cmake_parse_arguments(ARG "GUI;DESKTOP" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;DESKTOP" "DIR;MEASURED" "DEPS" ${ARGN})
+  if(NOT ARG_MEASURED)
+    message(FATAL_ERROR "velmora_tests(${target}): MEASURED <seconds> gives its time limit")
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   if(NOT sources)
     return()
@@ -168,6 +194,7 @@ function(velmora_tests target)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${environment}")
   endif()
+  velmora_test_timeout(${target} ${ARG_MEASURED})
 endfunction()
 
 # velmora_report_templates(<target> <folder>)

@@ -139,9 +139,10 @@ void TidyApplicationDatabase() {
   RefuseUnwritableDatabase(database.FileName());
   ClaimDatabase(database.FileName());
   WriteAddedTables(database);
-  WriteStartUpIndexes(database);
-  DeleteAbandonedStagedLines();
-  DropNulFromPinyinCodes();
+  // Left to the next start on a disk that takes no writes.
+  WriteUnlessTheDiskRefuses(QStringLiteral("The start-up's indexes"), [&] { WriteStartUpIndexes(database); });
+  WriteUnlessTheDiskRefuses(QStringLiteral("The removal of staged lines of gone holders"), DeleteAbandonedStagedLines);
+  WriteUnlessTheDiskRefuses(QStringLiteral("The pinyin codes' mending"), DropNulFromPinyinCodes);
 }
 
 TDatabaseTrial::TDatabaseTrial(TADOConnection* connection) : connection_(connection) {

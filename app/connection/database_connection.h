@@ -28,7 +28,9 @@ void OpenApplicationDatabase(TADOConnection* connection, const QString& path, TD
 // release are made where missing (WriteAddedTables, WriteStartUpIndexes),
 // the staged document lines no running program holds go
 // (DeleteAbandonedStagedLines), and the pinyin codes lose stray NUL
-// characters (DropNulFromPinyinCodes).
+// characters (DropNulFromPinyinCodes). The last three are left to the next
+// start on a disk that takes no writes (WriteUnlessTheDiskRefuses); the
+// rest, which the program cannot do without, raises.
 void TidyApplicationDatabase();
 
 // The program's database as it stands while connection tries another file:

@@ -18,6 +18,9 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 
+#include <cerrno>
+#include <functional>
+
 namespace {
 
 // The cause of e, a damaged file named by path, else by the data module's
@@ -88,6 +91,16 @@ QString DatabaseFolder(const QString& path) {
 }
 
 void LogFailure(const QString& sentence, const Exception& e) { qWarning().noquote() << sentence << e.Message(); }
+
+void WriteUnlessTheDiskRefuses(const QString& what, const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const EDatabaseError& e) {
+    // A file this user may not write is no disk that refuses: that refusal stands.
+    if (e.Failure() != TDatabaseFailure::DiskFull && e.SystemErrorNumber() != EROFS) throw;
+    LogFailure(what + QStringLiteral(" not written:"), e);
+  }
+}
 
 void ReportFailure(const QString& sentence, const Exception& e) {
   LogFailure(sentence, e);

@@ -10,6 +10,8 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
 class TObject;
 class TWinControl;
 
@@ -34,6 +36,13 @@ QString DatabaseFolder(const QString& path);
 
 // sentence and e's message in the program's log.
 void LogFailure(const QString& sentence, const Exception& e);
+
+// Runs write, a write the program can do without (a tidy the next start
+// does as well, the login's line of the log): where the disk takes none of
+// it, full or turned read-only under the program (EROFS), it is left and
+// logged ("<what> not written:"), so the user still reads the data. Any
+// other failure raises, a file or folder this user may not write included.
+void WriteUnlessTheDiskRefuses(const QString& what, const std::function<void()>& write);
 
 // The sentence in an error box, followed on a line of its own by the cause
 // (DatabaseFailureText, the damaged file being the data module's database);

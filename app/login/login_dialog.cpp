@@ -145,11 +145,14 @@ void Tfrm_login::CompleteLogin(const QString& name, const QString& password, TSi
   const QString now = Tdm::NowAsText();
   const bool savePassword = CheckBox1->Checked();
   try {
-    RunInTransaction([&] {
-      if (ReloginMode == 1) dm->WriteLoginLog(CurrentSession.yhname, CurrentSession.dlsj, llLogout);
-      dm->WriteLoginLog(name, now, llLogin);
-      SetSavePassword(name, savePassword);
-      if (signIn.clearText) signIn.loginKey = SetUserPassword(name, password);
+    // A login on a full disk is made unrecorded, as a quit is.
+    WriteUnlessTheDiskRefuses(QStringLiteral("The login of %1 at %2").arg(name, now), [&] {
+      RunInTransaction([&] {
+        if (ReloginMode == 1) dm->WriteLoginLog(CurrentSession.yhname, CurrentSession.dlsj, llLogout);
+        dm->WriteLoginLog(name, now, llLogin);
+        SetSavePassword(name, savePassword);
+        if (signIn.clearText) signIn.loginKey = SetUserPassword(name, password);
+      });
     });
   } catch (const EDatabaseError& e) {
     if (e.Failure() == TDatabaseFailure::Damaged) throw;  // no login on this file: the dialog ends

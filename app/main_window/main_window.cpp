@@ -387,7 +387,8 @@ TLoginEffects Tfrm_main::LoginEffects() {
 
 void Tfrm_main::FormCreate() {
   const auto connected = [this] {
-    RebuildFunctionTable(MainMenu1);
+    // The next start writes it as well; no right can be stored meanwhile.
+    WriteUnlessTheDiskRefuses(QStringLiteral("The function table"), [this] { RebuildFunctionTable(MainMenu1); });
     CloseSplash();
   };
   if (!ConnectDatabase(connected) || !LogIn(connected)) {

@@ -9,8 +9,12 @@
 #include "app/data_module/data_module.h"
 #include "platform/data/ado_connection.h"
 #include "platform/rtl/settings_store.h"
+#include "tests/support/progress_wait.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -107,6 +111,47 @@ TEST_F(ProgramExit, EveryRoadOutEndsWithStatusZero) {
     road.steps(*this);
     program.ExpectCleanExit();
   }
+}
+
+// A start on a full disk: what the start-up writes that the next start
+// writes as well (the staged lines of a program gone without closing its
+// window, an index, a pinyin code it mends, the function table of a new
+// file) and the login's line of the log are left and logged, and the user
+// logs in and reads the stock. The disk is a small file system
+// filled by the test, mounted in a user and mount namespace made for the
+// program: it goes with the program however the test ends.
+TEST_F(ProgramExit, AStartOnAFullDiskShowsTheStock) {
+  QProcess probe;
+  probe.start(QStringLiteral("unshare"), {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                          QStringLiteral("--mount"), QStringLiteral("true")});
+  if (!WaitForExit(probe, "unshare") || probe.exitCode() != 0)
+    GTEST_SKIP() << "no user and mount namespace to mount a small file system in: "
+                 << probe.readAllStandardError().trimmed().toStdString();
+  for (const char* sql :
+       {"insert into hpcrkdj_tmp_holder (djlx, djbh, holder) values ('R', 'R20261216001', 424242)",
+        "insert into hpcrkdj_tmp (djbh, djlx, hpid, sl) values ('R20261216001', 'R', 1, 2)",
+        "drop index hpzl_understock", "update hpzl set pysm = 'A' || char(0) || 'Z'"})
+    data->gdzccon->Execute(QString::fromUtf8(sql));
+  const QString disk = TempPath(QStringLiteral("full-disk"));
+  ASSERT_TRUE(QDir().mkpath(disk));
+  WriteDataSourceSetting(disk + QStringLiteral("/gdzc.qvd"), QStringLiteral("1"));
+  // Filled up to its last byte once the database is copied onto it.
+  const QString onAFullDisk = QStringLiteral(
+      "mount -t tmpfs -o size=4m tmpfs \"$1\" && cp \"$2\" \"$1/gdzc.qvd\" || exit 1\n"
+      "cat /dev/zero >\"$1/filler\" 2>/dev/null\n"
+      "exec \"$3\"");
+  program.Start(QStringLiteral("unshare"), QProcessEnvironment::systemEnvironment(),
+                {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                 QStringLiteral("sh"), QStringLiteral("-c"), onAFullDisk, QStringLiteral("sh"), disk, DatabasePath(),
+                 QStringLiteral(VELMORA_PROGRAM)});
+  const QString mainWindow = program.LogIn();
+  ASSERT_FALSE(mainWindow.isEmpty()) << "no main window";
+  PreviewStockAlerts(mainWindow);
+  QuitFromMenu(mainWindow);
+  program.ExpectCleanExit();
+  for (const char* left : {"The start-up's indexes", "The removal of staged lines of gone holders",
+                           "The pinyin codes' mending", "The function table", "The login of admin"})
+    EXPECT_TRUE(program.Output().contains(QByteArray(left))) << left << " not tried, or not left";
 }
 
 }  // namespace

@@ -27,12 +27,13 @@ QString Xdotool(const QStringList& arguments) {
 
 TRunningProgram::~TRunningProgram() { Stop(); }
 
-void TRunningProgram::Start(const QString& path, const QProcessEnvironment& environment) {
+void TRunningProgram::Start(const QString& path, const QProcessEnvironment& environment,
+                            const QStringList& arguments) {
   Stop();
   output_.clear();
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setProcessEnvironment(environment);
-  process_.start(path, QStringList());
+  process_.start(path, arguments);
   ASSERT_TRUE(process_.waitForStarted(-1)) << path.toStdString();
 }
 

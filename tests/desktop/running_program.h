@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QProcess>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <string>
 
@@ -19,9 +20,9 @@ public:
   TRunningProgram(const TRunningProgram&) = delete;
   TRunningProgram& operator=(const TRunningProgram&) = delete;
 
-  // Starts the program at path in environment; a run still going is ended
-  // first.
-  void Start(const QString& path, const QProcessEnvironment& environment);
+  // Starts the program at path with arguments in environment; a run still
+  // going is ended first.
+  void Start(const QString& path, const QProcessEnvironment& environment, const QStringList& arguments = {});
   // Ends a run a failed road left going.
   void Stop();
 

@@ -149,7 +149,8 @@ TEST_F(StartUpCheck, EveryCauseIsNamedAndTheDataSourceDialogFollows) {
   {
     SqliteDatabase db;
     db.Open(older, DatabasePassword());
-    db.Execute(QStringLiteral("drop index hpzl_understock"));  // the start-up writes it again
+    // A file of a release before the table: the start-up cannot do without it.
+    db.Execute(QStringLiteral("drop table hpcrkdj_tmp_holder"));
   }
   const QString beside = TempPath(QStringLiteral("共享.qvd"));
   CreateApplicationDatabase(beside);

@@ -6,8 +6,9 @@
 set -u
 road_test=$1
 road=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/test_guard.sh"
+guard_test || exit 1
+scratch=$test_folder
 mkdir "$scratch/tmp" "$scratch/program"
 : >"$scratch/program/velmora"
 TMPDIR="$scratch/tmp" sh "$road_test" "$road" "$scratch/program/velmora" >"$scratch/out" 2>&1
@@ -18,8 +19,7 @@ if [ "$ended" -ne 1 ] || ! grep -q "no default database" "$scratch/out"; then
   exit 1
 fi
 status=0
-# A process the road test started holds a file of the scratch folder (the
-# port holder its output).
+# A process the road test started holds a file of the scratch folder.
 for pid in $(find /proc/[0-9]*/fd -maxdepth 1 -lname "$scratch/*" 2>/dev/null | cut -d/ -f3 | sort -u); do
   echo "no_display_road_early_end: left running: $(ps -o args= -p "$pid")" >&2
   kill "$pid" 2>/dev/null

@@ -10,28 +10,21 @@
 set -u
 road=$1
 program=$2
-work=$(mktemp -d)
+. "$(dirname "$0")/test_guard.sh"
 status=0
-# Whatever is left of the road, the port holder and the test's folder go
-# however the test ends, an early failure or a signal too: ctest would
-# otherwise wait on them.
-road_pid=""
-holder_pid=""
-end_test() {
-  if [ -n "$road_pid" ] && kill -0 "$road_pid" 2>/dev/null; then
-    for pid in $(road_processes); do
-      [ "$pid" = "$road_pid" ] || kill "$pid" 2>/dev/null
-    done
-    wait "$road_pid"
-  fi
-  if [ -n "$holder_pid" ]; then
-    kill "$holder_pid" 2>/dev/null
-    wait "$holder_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
+
+# port_is_free <port>
+port_is_free() {
+  [ -z "$(LC_ALL=C ss -ltnH "sport = :$1")" ]
 }
-trap end_test EXIT
-trap 'exit 1' INT TERM HUP
+
+# The first port of the road's range is taken by the test's guard (see
+# test_guard.sh), which ends the road, in a process group of its own, with
+# the test: the road must take the next port.
+first=$((20000 + $$ % 20000))
+until port_is_free "$first" && port_is_free $((first + 1)); do first=$((first + 1)); done
+guard_test "$first" || { echo "no_display_road: port $first could not be taken" >&2; exit 1; }
+work=$test_folder
 # What the test could not check: it then reports itself skipped (exit 77)
 # with this reason once the rest has passed.
 unchecked=""
@@ -69,23 +62,6 @@ database_state() {
   LC_ALL=C ls -A "$database.holders" 2>&1
 }
 
-port_is_free() {
-  [ -z "$(LC_ALL=C ss -ltnH "sport = :$1")" ]
-}
-
-# The first port of the road's range is taken by a listener of the test's:
-# the road must take the next.
-first=$((20000 + $$ % 20000))
-until port_is_free "$first" && port_is_free $((first + 1)); do first=$((first + 1)); done
-python3 -c 'import socket, sys, time
-listener = socket.create_server(("127.0.0.1", int(sys.argv[1])))
-print("taken", flush=True)
-time.sleep(300)' "$first" >"$work/taken" &
-holder_pid=$!
-until [ -s "$work/taken" ]; do
-  kill -0 "$holder_pid" 2>/dev/null || { echo "no_display_road: port $first could not be taken" >&2; exit 1; }
-  sleep 0.1
-done
 # The program works on a copy of the default database in the test's folder,
 # named by its settings: the default file beside it is the user's own.
 database=$(dirname "$program")/gdzc.qvd
@@ -95,8 +71,9 @@ mkdir "$work/config"
 cp "$database" "$work/gdzc.qvd"
 printf '%s\n' '[software\Orvane\Tessid]' "datasource=s:$work/gdzc.qvd" 'sele_source=s:1' >"$work/config/machine.ini"
 mkdir "$work/tmp"
-env -u XDG_RUNTIME_DIR TMPDIR="$work/tmp" VELMORA_CONFIG_DIR="$work/config" sh "$road" --vnc "$first-$((first + 9))" "$program" >"$work/road.log" 2>&1 &
+env -u XDG_RUNTIME_DIR TMPDIR="$work/tmp" VELMORA_CONFIG_DIR="$work/config" setsid sh "$road" --vnc "$first-$((first + 9))" "$program" >"$work/road.log" 2>&1 &
 road_pid=$!
+echo "$road_pid" >>"$work/groups"
 
 # awaited <what> <command...>: waits while the road runs until the command
 # succeeds; a minute at most, spent only by a road that is stuck.

@@ -740,14 +740,15 @@ TEST_F(Connection, ARefusedFileLeavesTheProgramOnItsFile) {
   EXPECT_TRUE(HolderAlive(copy, ProgramHolder()));
 }
 
-// 连接设置 to a file whose start-up indexes a full disk refuses: the claim
-// made beside it goes with the attempt, its folder too, and the program
-// stays on its file with its claim.
+// 连接设置 to a file of an older version whose table of staged lines'
+// holders a full disk refuses: the claim made beside it goes with the
+// attempt, its folder too, and the program stays on its file with its claim.
 TEST_F(Connection, AFailedAttemptLeavesNoHoldersFolderBesideTheFileTried) {
   WriteDataSourceSetting(DatabasePath(), QStringLiteral("0"));
   ClaimDatabase(DatabasePath());
   const qint64 holder = ProgramHolder();
-  const QString older = Altered(QStringLiteral("older.qvd"), true, QStringLiteral("drop index hpzl_understock"));
+  const QString older =
+      Altered(QStringLiteral("older.qvd"), true, QStringLiteral("drop table hpcrkdj_tmp_holder"));
   TFailingDisk disk;
   int refusedWrites = 0;
   OnDialog([&](Tfrm_ljsz* dialog) {
