@@ -656,7 +656,8 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   if (!a_->sourceTable.isEmpty()) schema = RequireConnection()->Database().TableSchema(database, a_->sourceTable);
   // The table of its own database: another of the same name (a temp table,
   // an attached database's) may come first where the name stands alone.
-  a_->writtenTable = schema ? QuoteSqliteIdentifier(database) + u'.' + QuoteSqliteIdentifier(a_->sourceTable) : QString();
+  a_->writtenTable =
+      schema ? QuoteSqliteIdentifier(database) + u'.' + QuoteSqliteIdentifier(a_->sourceTable) : QString();
   a_->sourceDatabaseUtf8 = database.toUtf8();
   a_->sourceTableUtf8 = a_->sourceTable.toUtf8();
   a_->rowIdCondition = schema && !schema->rowIdName.isEmpty()
@@ -789,7 +790,8 @@ bool TCustomADODataSet::RowStored(const std::vector<Variant>& values) const {
   TSqlParams params;
   const QString where = RowCondition(values, params);
   SqliteStatement statement(RequireConnection()->Database(),
-                            QStringLiteral("select 1 from %1 where %2").arg(a_->writtenTable, where), TSqlDialect::Sqlite);
+                            QStringLiteral("select 1 from %1 where %2").arg(a_->writtenTable, where),
+                            TSqlDialect::Sqlite);
   statement.Bind(params);
   return statement.Step();
 }
@@ -909,7 +911,8 @@ void TCustomADODataSet::ReadBack(TRecordUpdate& update, std::optional<qint64> ro
     where = RowCondition(update.NewValues, params);
   }
   SqliteStatement statement(RequireConnection()->Database(),
-                            QStringLiteral("select %1 from %2 where %3").arg(columns.join(u", "), a_->writtenTable, where),
+                            QStringLiteral("select %1 from %2 where %3")
+                                .arg(columns.join(u", "), a_->writtenTable, where),
                             TSqlDialect::Sqlite);
   statement.Bind(params);
   if (!statement.Step()) return;

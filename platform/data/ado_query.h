@@ -116,7 +116,8 @@ private:
   void CheckOneRowChanged(const TRecordUpdate& update, int rows) const;
   // True when the table holds the row these values name.
   bool RowStored(const std::vector<Variant>& values) const;
-  void RunWrite(const TRecordUpdate& update, const QString& sql, const std::vector<std::pair<QString, Variant>>& params);
+  void RunWrite(const TRecordUpdate& update, const QString& sql,
+                const std::vector<std::pair<QString, Variant>>& params);
   void ShowOtherRowsDeleted();
   void TakeNewRowId(TRecordUpdate& update) const;
   // The written row's rowid, unassigned when the data set reads none.

@@ -289,7 +289,9 @@ struct SqliteDatabase::Private {
       key->rowId = !keyIndexed;
     }
     for (const char* name : {"rowid", "_rowid_", "oid"}) {
-      const auto takes = [&](const TTableColumn& column) { return sqlite3_stricmp(column.name.toUtf8().constData(), name) == 0; };
+      const auto takes = [&](const TTableColumn& column) {
+        return sqlite3_stricmp(column.name.toUtf8().constData(), name) == 0;
+      };
       if (std::ranges::none_of(schema.columns, takes)) {
         schema.rowIdName = QString::fromLatin1(name);
         return;

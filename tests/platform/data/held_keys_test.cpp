@@ -14,7 +14,6 @@
 #include "platform/data/database_error.h"
 #include "platform/data/field.h"
 #include "platform/data/sqlite_connection.h"
-#include "platform/data/sql_quoting.h"
 #include "platform/data/sqlite_statement.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
@@ -475,10 +474,9 @@ TEST_F(HeldKeys, AWriteNamesTheTableInItsOwnDatabase) {
   const QString attached = dir_.filePath("attached.db");
   SqliteDatabase::CreateDatabase(attached, QString());
   connection.Execute("attach database :path as `a]\"b`", {{"path", attached}});
-  for (const char* database : {"main", "a]\"b", "temp"})
-    connection.Database().Execute(
-        QString("create table %1.t (k INTEGER PRIMARY KEY, v TEXT)").arg(QuoteSqliteIdentifier(database)), {},
-        TSqlDialect::Sqlite);
+  const char* const databases[] = {"main", "`a]\"b`", "temp"};  // as statements name them
+  for (const char* database : databases)
+    connection.Execute(QString("create table %1.t (k INTEGER PRIMARY KEY, v TEXT)").arg(database));
   const struct {
     const char* sql;
     const char* written;  // the database whose t the rows come from
@@ -486,10 +484,9 @@ TEST_F(HeldKeys, AWriteNamesTheTableInItsOwnDatabase) {
   const QString rows = "select k, v from t";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
-    for (const char* database : {"main", "a]\"b", "temp"})
-      connection.Database().Execute(QString("delete from %1.t; insert into %1.t values (1, '%2 1'), (2, '%2 2')")
-                                        .arg(QuoteSqliteIdentifier(database), QString(database).left(1)),
-                                    {}, TSqlDialect::Sqlite);
+    for (const QString database : databases)
+      connection.Execute(QString("delete from %1.t; insert into %1.t values (1, '%2 1'), (2, '%2 2')")
+                             .arg(database, database.at(database.startsWith(u'`') ? 1 : 0)));
     detail = Query(c.sql);
     detail->Open();
     detail->Edit();
