@@ -24,6 +24,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
@@ -44,6 +45,8 @@ const QString kRowLost = QStringLiteral(
     "Row cannot be located for updating. Some values may have been changed since it was last read.");
 const QString kKeyNotUnique = QStringLiteral("The record's key names %1 rows of the table, not one: nothing is written");
 const QString kRowIgnored = QStringLiteral("The table ignored the new row (a rule of its own, such as ON CONFLICT IGNORE)");
+const QString kChangeIgnored =
+    QStringLiteral("The table ignored the change of the row (a rule of its own, such as ON CONFLICT IGNORE)");
 
 bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
 
@@ -195,10 +198,14 @@ struct TCustomADODataSet::Private {
   int rowsAffected = 0;
   // What the last read found out about writing back (see ReadRows).
   QString sourceTable;
+  QByteArray sourceDatabaseUtf8, sourceTableUtf8;  // as SQLite names them to its hooks
+  QString writtenTable;             // [database].[table], as every write names it
+  QString rowIdCondition;           // the rowid = :key0, by a name that reads it; empty where none does
   int rowIdColumn = -1;             // FieldDefs column of the hidden rowid
-  int rowIdAliasColumn = -1;        // FieldDefs column of the INTEGER PRIMARY KEY, which is the rowid
+  int rowIdAliasColumn = -1;        // FieldDefs column of the key that is the rowid
   std::vector<int> keyColumns;      // primary-key columns, when there is no rowid
-  bool withoutRowId = false;        // the table has none: its rows are found by its key alone
+  // A write deleted other rows of the table too (ShowOtherRowsDeleted).
+  bool otherRowsDeleted = false;
   std::vector<QString> columnNames; // by FieldDefs column: the table's column, empty when none
   // The statement while rows remain to be read; it goes at the end of the rows.
   std::unique_ptr<SqliteStatement> reader;
@@ -306,7 +313,10 @@ std::int64_t TCustomADODataSet::PendingTransaction() const {
   return a_->connection ? a_->connection->CurrentTransaction() : 0;
 }
 
-void TCustomADODataSet::UpdateBatch() { ApplyBatch(); }
+void TCustomADODataSet::UpdateBatch() {
+  ApplyBatch();
+  ShowOtherRowsDeleted();
+}
 void TCustomADODataSet::CancelBatch() { CancelBatchUpdates(); }
 void TCustomADODataSet::Requery() { Reload(); }
 
@@ -524,9 +534,12 @@ void TCustomADODataSet::InternalClose() {
   a_->rowsWritten = false;
   a_->sourceTable.clear();
   a_->rowIdColumn = -1;
+  a_->sourceDatabaseUtf8.clear();
+  a_->sourceTableUtf8.clear();
+  a_->writtenTable.clear();
+  a_->rowIdCondition.clear();
   a_->rowIdAliasColumn = -1;
   a_->keyColumns.clear();
-  a_->withoutRowId = false;
   a_->columnNames.clear();
 }
 
@@ -639,11 +652,19 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   a_->rowIdAliasColumn = -1;
   using TTableColumn = SqliteDatabase::TTableColumn;
   std::shared_ptr<const SqliteDatabase::TTableSchema> schema;
-  if (!a_->sourceTable.isEmpty())
-    schema = RequireConnection()->Database().TableSchema(statement.SourceDatabase(), a_->sourceTable);
+  const QString database = a_->sourceTable.isEmpty() ? QString() : statement.SourceDatabase();
+  if (!a_->sourceTable.isEmpty()) schema = RequireConnection()->Database().TableSchema(database, a_->sourceTable);
+  // The table of its own database: another of the same name (a temp table,
+  // an attached database's) may come first where the name stands alone.
+  a_->writtenTable =
+      schema ? QuoteSqliteIdentifier(database) + u'.' + QuoteSqliteIdentifier(a_->sourceTable) : QString();
+  a_->sourceDatabaseUtf8 = database.toUtf8();
+  a_->sourceTableUtf8 = a_->sourceTable.toUtf8();
+  a_->rowIdCondition = schema && !schema->rowIdName.isEmpty()
+                           ? QuoteSqliteIdentifier(schema->rowIdName) + QStringLiteral(" = :key0")
+                           : QString();
   const std::vector<TTableColumn> noColumns;
   const std::vector<TTableColumn>& tableColumns = schema ? schema->columns : noColumns;
-  a_->withoutRowId = schema && schema->withoutRowId;
   const int primaryKeys = static_cast<int>(
       std::ranges::count_if(tableColumns, [](const TTableColumn& column) { return column.primaryKey; }));
   auto schemaOf = [&](const QString& name) -> const TTableColumn* {
@@ -664,14 +685,12 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
     a_->columnNames.push_back(writable ? origin : QString());
     def.ReadOnly = !writable;
     if (const TTableColumn* info = writable ? schemaOf(origin) : nullptr) {
-      // Without rowid, the key is typed by the user like any column.
-      const bool rowIdAlias = info->primaryKey && primaryKeys == 1 && !a_->withoutRowId &&
-                              declared.compare(u"INTEGER", Qt::CaseInsensitive) == 0;
-      if (rowIdAlias) {
+      // A key that is not the rowid is typed by the user like any column.
+      if (info->rowId) {
         def.DataType = ftAutoInc;
         a_->rowIdAliasColumn = c;
       }
-      def.Required = info->notNull && !info->hasDefault && !rowIdAlias;
+      def.Required = info->notNull && !info->hasDefault && !info->rowId;
       if (info->primaryKey) a_->keyColumns.push_back(c);
     }
   }
@@ -691,13 +710,13 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
 QString TCustomADODataSet::RowCondition(const std::vector<Variant>& values, TSqlParams& params) const {
   if (a_->rowIdColumn >= 0) {
     params.emplace_back(QStringLiteral("key0"), values[static_cast<std::size_t>(a_->rowIdColumn)]);
-    return QStringLiteral("rowid = :key0");
+    return a_->rowIdCondition;
   }
   QStringList terms;
   for (int column : a_->keyColumns) {
     const QString name = QStringLiteral("key%1").arg(params.size());
     params.emplace_back(name, values[static_cast<std::size_t>(column)]);
-    terms << QuoteSqlIdentifier(a_->columnNames[static_cast<std::size_t>(column)]) + QStringLiteral(" = :") + name;
+    terms << QuoteSqliteIdentifier(a_->columnNames[static_cast<std::size_t>(column)]) + QStringLiteral(" = :") + name;
   }
   return terms.join(QStringLiteral(" and "));
 }
@@ -756,13 +775,53 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
 bool TCustomADODataSet::MayNameSeveralRows() const { return a_->rowIdColumn < 0; }
 
 // A write by the record's identity changes exactly its row, and an insert
-// adds exactly one: none means that the row is no longer stored as it was
-// read (another program changed or deleted it), or that the table ignored
-// the new row; several, that the key names other rows too.
-void TCustomADODataSet::CheckOneRowChanged(TUpdateKind kind, int rows) const {
-  if (rows == 0 && kind == ukInsert) Error(kRowIgnored, TDatabaseFailure::RowIgnored);
+// adds exactly one: none means that the table ignored the new row or the
+// change (a rule of its own: the row is still there), or that the row is no
+// longer stored as it was read (another program changed or deleted it);
+// several, that the key names other rows too.
+void TCustomADODataSet::CheckOneRowChanged(const TRecordUpdate& update, int rows) const {
+  if (rows == 0 && update.Kind == ukInsert) Error(kRowIgnored, TDatabaseFailure::RowIgnored);
+  if (rows == 0 && RowStored(update.OldValues)) Error(kChangeIgnored, TDatabaseFailure::RowIgnored);
   if (rows == 0) Error(kRowLost, TDatabaseFailure::RowGone);
   if (rows > 1) Error(kKeyNotUnique.arg(rows), TDatabaseFailure::KeyNotUnique);
+}
+
+bool TCustomADODataSet::RowStored(const std::vector<Variant>& values) const {
+  TSqlParams params;
+  const QString where = RowCondition(values, params);
+  SqliteStatement statement(RequireConnection()->Database(),
+                            QStringLiteral("select 1 from %1 where %2").arg(a_->writtenTable, where),
+                            TSqlDialect::Sqlite);
+  statement.Bind(params);
+  return statement.Step();
+}
+
+// Runs one of the data set's own writes of update, which must change its
+// one row, and notes whether the table's own rules (ON CONFLICT REPLACE, a
+// trigger) deleted other rows with it.
+void TCustomADODataSet::RunWrite(const TRecordUpdate& update, const QString& sql, const TSqlParams& params) {
+  SqliteDatabase& db = RequireConnection()->Database();
+  const SqliteDatabase::TDeletedRows deleted(db, a_->sourceDatabaseUtf8, a_->sourceTableUtf8);
+  const int rows = db.Execute(sql, params, TSqlDialect::Sqlite);
+  SetRowsAffected(rows);
+  CheckOneRowChanged(update, rows);
+  if (deleted.Count() > (update.Kind == ukDelete ? rows : 0)) a_->otherRowsDeleted = true;
+}
+
+// Rows a write deleted beside its own (RunWrite) are read again, so that
+// the data set shows what the file holds.
+void TCustomADODataSet::ShowOtherRowsDeleted() {
+  if (std::exchange(a_->otherRowsDeleted, false)) Refresh();
+}
+
+void TCustomADODataSet::DoAfterPost() {
+  ShowOtherRowsDeleted();
+  TDataSet::DoAfterPost();
+}
+
+void TCustomADODataSet::DoAfterDelete() {
+  ShowOtherRowsDeleted();
+  TDataSet::DoAfterDelete();
 }
 
 // An edit names the row by its new rowid (TakeNewRowId).
@@ -786,34 +845,30 @@ bool TCustomADODataSet::WriteRow(TRecordUpdate& update) {
     if (!changed) continue;
     const QString param = QStringLiteral("p%1").arg(params.size());
     params.emplace_back(param, value);
-    names << QuoteSqlIdentifier(column);
+    names << QuoteSqliteIdentifier(column);
     values << u':' + param;
   }
-  const QString table = QuoteSqlIdentifier(a_->sourceTable);
+  const QString& table = a_->writtenTable;
   if (update.Kind == ukInsert) {
     const QString sql = names.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
                                         : QStringLiteral("insert into %1 (%2) values (%3)")
                                               .arg(table, names.join(u", "), values.join(u", "));
-    const int rows = db.Execute(sql, params, TSqlDialect::Sqlite);
-    SetRowsAffected(rows);
-    CheckOneRowChanged(update.Kind, rows);
-    ReadBack(update, a_->withoutRowId ? std::nullopt : std::optional<qint64>(db.LastInsertRowId()));
+    RunWrite(update, sql, params);
+    ReadBack(update, a_->rowIdCondition.isEmpty() ? std::nullopt : std::optional<qint64>(db.LastInsertRowId()));
     return true;
   }
   if (names.isEmpty()) return false;
   QStringList assignments;
   for (int i = 0; i < names.size(); ++i) assignments << names[i] + QStringLiteral(" = ") + values[i];
   const QString where = RowCondition(update.OldValues, params);
-  const int rows = db.Execute(QStringLiteral("update %1 set %2 where %3").arg(table, assignments.join(u", "), where),
-                              params, TSqlDialect::Sqlite);
-  SetRowsAffected(rows);
-  CheckOneRowChanged(update.Kind, rows);
+  RunWrite(update, QStringLiteral("update %1 set %2 where %3").arg(table, assignments.join(u", "), where), params);
   TakeNewRowId(update);
   return true;
 }
 
-// The INTEGER PRIMARY KEY is the rowid: once edited, the row is named by
-// its new value (WrittenRowId), in the buffer as by AfterRowWrite.
+// The key that is the rowid (SQLite's answer, TTableSchema): once edited,
+// the row is named by its new value (WrittenRowId), in the buffer as by
+// AfterRowWrite.
 void TCustomADODataSet::TakeNewRowId(TRecordUpdate& update) const {
   if (a_->rowIdAliasColumn < 0 || a_->rowIdColumn < 0) return;
   const Variant& key = update.NewValues[static_cast<std::size_t>(a_->rowIdAliasColumn)];
@@ -843,21 +898,21 @@ void TCustomADODataSet::ReadBack(TRecordUpdate& update, std::optional<qint64> ro
   std::vector<std::size_t> targets;
   for (std::size_t c = 0; c < a_->columnNames.size(); ++c) {
     if (a_->columnNames[c].isEmpty()) continue;
-    columns << QuoteSqlIdentifier(a_->columnNames[c]);
+    columns << QuoteSqliteIdentifier(a_->columnNames[c]);
     targets.push_back(c);
   }
   if (columns.isEmpty()) return;
   TSqlParams params;
   QString where;
   if (rowId) {
-    where = QStringLiteral("rowid = :rowid");
-    params.emplace_back(QStringLiteral("rowid"), Variant(*rowId));
+    where = a_->rowIdCondition;
+    params.emplace_back(QStringLiteral("key0"), Variant(*rowId));
   } else {
     where = RowCondition(update.NewValues, params);
   }
   SqliteStatement statement(RequireConnection()->Database(),
                             QStringLiteral("select %1 from %2 where %3")
-                                .arg(columns.join(u", "), QuoteSqlIdentifier(a_->sourceTable), where),
+                                .arg(columns.join(u", "), a_->writtenTable, where),
                             TSqlDialect::Sqlite);
   statement.Bind(params);
   if (!statement.Step()) return;
@@ -871,11 +926,7 @@ void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
   InUndoableWrite(connection, connection->AfterRowWrite || MayNameSeveralRows(), [&] {
     TSqlParams params;
     const QString where = RowCondition(update.OldValues, params);
-    const int rows = connection->Database().Execute(
-        QStringLiteral("delete from %1 where %2").arg(QuoteSqlIdentifier(a_->sourceTable), where), params,
-        TSqlDialect::Sqlite);
-    SetRowsAffected(rows);
-    CheckOneRowChanged(update.Kind, rows);
+    RunWrite(update, QStringLiteral("delete from %1 where %2").arg(a_->writtenTable, where), params);
     ReportRowWrite(update);
   });
 }

@@ -87,6 +87,8 @@ protected:
   bool TextComparesWithoutCase() const override { return true; }
   QString ReadOnlyMessage() const override;
   void Notification(TComponent* component, TOperation operation) override;
+  void DoAfterPost() override;
+  void DoAfterDelete() override;
 
 private:
   struct Private;
@@ -111,7 +113,12 @@ private:
   void ReadBack(TRecordUpdate& update, std::optional<qint64> rowId);
   bool WriteRow(TRecordUpdate& update);
   bool MayNameSeveralRows() const;
-  void CheckOneRowChanged(TUpdateKind kind, int rows) const;
+  void CheckOneRowChanged(const TRecordUpdate& update, int rows) const;
+  // True when the table holds the row these values name.
+  bool RowStored(const std::vector<Variant>& values) const;
+  void RunWrite(const TRecordUpdate& update, const QString& sql,
+                const std::vector<std::pair<QString, Variant>>& params);
+  void ShowOtherRowsDeleted();
   void TakeNewRowId(TRecordUpdate& update) const;
   // The written row's rowid, unassigned when the data set reads none.
   Variant WrittenRowId(const TRecordUpdate& update) const;

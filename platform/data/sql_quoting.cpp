@@ -3,11 +3,18 @@
 
 #include "platform/data/database_error.h"
 
-QString QuoteSqlString(const QString& value) {
-  QString doubled = value;
-  doubled.replace(u'\'', QStringLiteral("''"));
-  return u'\'' + doubled + u'\'';
+namespace {
+
+// text between two quote characters, each one within it doubled.
+QString QuotedText(const QString& text, QChar quote) {
+  QString doubled = text;
+  doubled.replace(quote, QString(2, quote));
+  return quote + doubled + quote;
 }
+
+}  // namespace
+
+QString QuoteSqlString(const QString& value) { return QuotedText(value, u'\''); }
 
 QString LikeLiteral(const QString& text) {
   QString escaped = text;
@@ -18,4 +25,8 @@ QString LikeLiteral(const QString& text) {
 QString QuoteSqlIdentifier(const QString& name) {
   if (name.contains(u']')) throw EDatabaseError(QStringLiteral("Invalid name '%1'").arg(name));
   return u'[' + name + u']';
+}
+
+QString QuoteSqliteIdentifier(const QString& name) {
+  return name.contains(u']') ? QuotedText(name, u'"') : QuoteSqlIdentifier(name);
 }

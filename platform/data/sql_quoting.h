@@ -11,6 +11,10 @@ QString QuoteSqlString(const QString& value);
 // words (add) work in generated statements whichever way they are run. A
 // name holding ']' cannot be written so and raises EDatabaseError.
 QString QuoteSqlIdentifier(const QString& name);
+// Any name, in text of SQLite's own dialect (an attached database's name, a
+// table or column a data set writes): [name], or "name" with inner double
+// quotes doubled where the name holds ']'.
+QString QuoteSqliteIdentifier(const QString& name);
 // text as a LIKE pattern that matches it literally: %, _ and the escape
 // character \ preceded by \. Statements using it say "like :p escape '\'".
 QString LikeLiteral(const QString& text);

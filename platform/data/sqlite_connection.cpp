@@ -18,6 +18,7 @@
 #include <QtCore/QUrl>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -242,7 +243,7 @@ struct SqliteDatabase::Private {
 
   int SchemaVersion(const QString& database) {
     sqlite3_stmt*& version = versionStatements[database];
-    const QByteArray sql = "pragma " + QuoteSqlIdentifier(database).toUtf8() + ".schema_version";
+    const QByteArray sql = "pragma " + QuoteSqliteIdentifier(database).toUtf8() + ".schema_version";
     if (!version && sqlite3_prepare_v2(Live(), sql.constData(), -1, &version, nullptr) != SQLITE_OK) {
       versionStatements.erase(database);
       Fail(db, QString::fromUtf8(sql));
@@ -253,11 +254,11 @@ struct SqliteDatabase::Private {
     return number;
   }
 
-  // Two plain pragmas: each is prepared alone, where their table-valued
-  // forms prepare them again inside a statement of their own.
+  // Plain pragmas: each is prepared alone, where their table-valued forms
+  // prepare them again inside a statement of their own.
   std::shared_ptr<const TTableSchema> LearnSchema(const QString& database, const QString& table) const {
-    const QByteArray pragma = "pragma " + QuoteSqlIdentifier(database).toUtf8() + '.';
-    const QByteArray named = '(' + QuoteSqlIdentifier(table).toUtf8() + ')';
+    const QByteArray pragma = "pragma " + QuoteSqliteIdentifier(database).toUtf8() + '.';
+    const QByteArray named = '(' + QuoteSqliteIdentifier(table).toUtf8() + ')';
     auto schema = std::make_shared<TTableSchema>();
     // cid, name, type, notnull, dflt_value, pk
     EachRow(Live(), pragma + "table_info" + named, [&](sqlite3_stmt* column) {
@@ -269,7 +270,34 @@ struct SqliteDatabase::Private {
     EachRow(db, pragma + "table_list" + named, [&](sqlite3_stmt* listed) {
       schema->withoutRowId = sqlite3_column_int(listed, 4) != 0;
     });
+    if (!schema->withoutRowId) LearnRowId(pragma + "index_list" + named, *schema);
     return schema;
+  }
+
+  // A table's one key column is its rowid unless SQLite keeps an index of
+  // its own for the key (a key declared INT, or INTEGER ... DESC), which
+  // index_list names "pk". The names SQLite gives the rowid read a column
+  // of that name instead, where the table has one.
+  void LearnRowId(const QByteArray& indexList, TTableSchema& schema) const {
+    const auto key = std::ranges::find_if(schema.columns, &TTableColumn::primaryKey);
+    if (std::ranges::count_if(schema.columns, &TTableColumn::primaryKey) == 1) {
+      bool keyIndexed = false;
+      // seq, name, unique, origin, partial
+      EachRow(db, indexList, [&](sqlite3_stmt* index) {
+        keyIndexed = keyIndexed || Utf8(reinterpret_cast<const char*>(sqlite3_column_text(index, 3))) == u"pk";
+      });
+      key->rowId = !keyIndexed;
+    }
+    for (const char* name : {"rowid", "_rowid_", "oid"}) {
+      const auto takes = [&](const TTableColumn& column) {
+        return sqlite3_stricmp(column.name.toUtf8().constData(), name) == 0;
+      };
+      if (std::ranges::none_of(schema.columns, takes)) {
+        schema.rowIdName = QString::fromLatin1(name);
+        return;
+      }
+    }
+    if (key != schema.columns.end() && key->rowId) schema.rowIdName = key->name;
   }
 
   void ForgetSchemas() {
@@ -481,6 +509,22 @@ std::shared_ptr<const SqliteDatabase::TTableSchema> SqliteDatabase::TableSchema(
   if (!InTransaction()) d->learntSchemas[{database, table}] = {version, schema};
   return schema;
 }
+
+// SQLite tells of each row a statement changes before it changes it.
+struct SqliteDatabase::TDeletedRows::Hook {
+  static void Heard(void* counter, sqlite3*, int operation, const char* schema, const char* table, sqlite3_int64,
+                    sqlite3_int64) {
+    auto* deleted = static_cast<TDeletedRows*>(counter);
+    if (operation == SQLITE_DELETE && deleted->table_ == table && deleted->schema_ == schema) ++deleted->count_;
+  }
+};
+
+SqliteDatabase::TDeletedRows::TDeletedRows(SqliteDatabase& database, QByteArray schema, QByteArray table)
+    : db_(database.d->Live()), schema_(std::move(schema)), table_(std::move(table)) {
+  sqlite3_preupdate_hook(db_, &Hook::Heard, this);
+}
+
+SqliteDatabase::TDeletedRows::~TDeletedRows() { sqlite3_preupdate_hook(db_, nullptr, nullptr); }
 
 void SqliteDatabase::CompactTo(const QString& path) {
   if (QFileInfo(path).size() > 0) throw EDatabaseError(QStringLiteral("File '%1' already exists.").arg(path));

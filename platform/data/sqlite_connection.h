@@ -40,6 +40,7 @@
 
 #include "platform/data/sqlite_statement.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <memory>
@@ -111,16 +112,21 @@ public:
   QString ColumnDeclaredType(const QString& table, const QString& column) const;
 
   // What a table's schema declares that a data set needs to write its rows
-  // back: its columns in order, and whether it has no rowid.
+  // back: its columns in order, whether it has no rowid, and how its rowid
+  // is named, as SQLite answers it.
   struct TTableColumn {
     QString name;
     bool notNull = false;
     bool hasDefault = false;
     bool primaryKey = false;
+    bool rowId = false;  // the key that is the rowid under a name of its own
   };
   struct TTableSchema {
     std::vector<TTableColumn> columns;  // none for a table the database lacks
     bool withoutRowId = false;
+    // A name that reads the rowid: rowid, _rowid_ or oid where no column
+    // takes it, else the key that is the rowid; empty when there is none.
+    QString rowIdName;
   };
   // The schema of table in database ("main", "temp" or an attached one's
   // name), asked of SQLite once per version of that database's schema
@@ -140,6 +146,28 @@ public:
     ~TWritesHeld();
     TWritesHeld(const TWritesHeld&) = delete;
     TWritesHeld& operator=(const TWritesHeld&) = delete;
+  };
+
+  // Counts the rows of one table (in database, "main", "temp" or an attached
+  // one's name) that the statements run on this database delete while it
+  // lives: also those SQLite deletes for the table's own rules (ON CONFLICT
+  // REPLACE, a trigger), which no count of changed rows includes. One at a
+  // time on a database.
+  class TDeletedRows {
+  public:
+    // schema and table in UTF-8.
+    TDeletedRows(SqliteDatabase& database, QByteArray schema, QByteArray table);
+    ~TDeletedRows();
+    TDeletedRows(const TDeletedRows&) = delete;
+    TDeletedRows& operator=(const TDeletedRows&) = delete;
+    int Count() const { return count_; }
+
+  private:
+    struct Hook;
+    sqlite3* db_;
+    QByteArray schema_;
+    QByteArray table_;
+    int count_ = 0;
   };
 
   // Writes a compacted copy of the database (password record included), as

@@ -5,6 +5,7 @@
 #include "platform/data/database_error.h"
 #include "platform/data/jet_sql_rewriter.h"
 #include "platform/data/sql_parameter_targets.h"
+#include "platform/data/sql_quoting.h"
 #include "platform/data/sql_tokenizer.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/rtl/variant.h"
@@ -12,6 +13,7 @@
 #include <QtCore/QSet>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -32,9 +34,10 @@ bool IsBlank(const QString& rest) {
   return true;
 }
 
-// "select a, b from t ..." -> "select a, b, _rowid_ from t ...", for a plain
-// SELECT of table rows only. Empty when it does not apply.
-QString WithRowIdColumn(const QString& nativeSql) {
+// "select a, b from t ..." -> "select a, b, _rowid_ from t ..." (rowId the
+// rowid's name), for a plain SELECT of table rows only. Empty when it does
+// not apply.
+QString WithRowIdColumn(const QString& nativeSql, const QString& rowId) {
   const std::vector<TSqlToken> tokens = TokenizeSql(nativeSql, TSqlFlavor::Sqlite);
   if (!SelectsTableRows(tokens)) return {};
   int depth = 0;
@@ -53,7 +56,7 @@ QString WithRowIdColumn(const QString& nativeSql) {
     if (depth == 0 && t.IsWord("from")) {
       QString tail;
       for (size_t k = i; k < tokens.size(); ++k) tail += tokens[k].text;
-      return head.trimmed() + QStringLiteral(", _rowid_ ") + tail;
+      return head.trimmed() + QStringLiteral(", ") + rowId + u' ' + tail;
     }
     head += t.text;
   }
@@ -153,6 +156,7 @@ struct SqliteStatement::Private {
   bool mayWrite = false;  // changes data or transaction state: open queries finish first
   std::function<void()> finishBeforeWrite;
   QString sourceTable;
+  QString sourceDatabase;
   QSet<QString> dateParams;  // lower case
 
   ~Private() { sqlite3_finalize(stmt); }  // also when a constructor throws
@@ -188,18 +192,54 @@ struct SqliteStatement::Private {
     return column;
   }
 
-  // Column origins decide whether the rows can be written back to one table.
+  // Prepares text with the rowid read under rowId in a hidden last column;
+  // false where that cannot apply.
+  bool PrepareWithRowId(sqlite3* db, const QString& text, const QString& rowId, QString* rest) {
+    const QString augmented = WithRowIdColumn(text, rowId);
+    if (augmented.isEmpty() || !Prepare(db, augmented, rest, false)) return false;
+    nativeSql = augmented;
+    rowIdColumn = sqlite3_column_count(stmt) - 1;
+    return true;
+  }
+
+  // Column origins decide whether the rows can be written back to one
+  // table, of one database (main.t and a temp table t are two).
   void FindSource() {
-    QSet<QString> tables;
+    const char* table = nullptr;
+    const char* schema = nullptr;
     for (int i = 0; i < ColumnCount(); ++i) {
-      const char* table = sqlite3_column_table_name(stmt, i);
-      if (table) tables.insert(FromUtf8(table));
+      const char* columnTable = sqlite3_column_table_name(stmt, i);
+      if (!columnTable) continue;
+      const char* columnSchema = sqlite3_column_database_name(stmt, i);
+      if (!table) {
+        table = columnTable;
+        schema = columnSchema;
+      } else if (std::strcmp(table, columnTable) != 0 || std::strcmp(schema, columnSchema) != 0) {
+        return;
+      }
     }
-    if (tables.size() == 1) sourceTable = *tables.begin();
+    if (!table) return;
+    sourceTable = FromUtf8(table);
+    sourceDatabase = FromUtf8(schema);
     // The rowid of another table would be useless for writing back; the hidden
     // column then just stays unused.
-    rowIdUsable = rowIdColumn >= 0 && !sourceTable.isEmpty() &&
-                  FromUtf8(sqlite3_column_table_name(stmt, rowIdColumn)) == sourceTable;
+    const char* rowIdTable = rowIdColumn >= 0 ? sqlite3_column_table_name(stmt, rowIdColumn) : nullptr;
+    rowIdUsable = rowIdTable && std::strcmp(rowIdTable, table) == 0 &&
+                  std::strcmp(sqlite3_column_database_name(stmt, rowIdColumn), schema) == 0;
+  }
+
+  // _rowid_ reads a column of that name where the table has one: the rowid
+  // is then read under a name the table leaves it, or not at all.
+  void ReadRowIdUnshadowed(SqliteDatabase& database, const QString& text) {
+    if (!rowIdUsable || sqlite3_stricmp(sqlite3_column_origin_name(stmt, rowIdColumn), "_rowid_") != 0) return;
+    const QString rowId = database.TableSchema(sourceDatabase, sourceTable)->rowIdName;
+    sqlite3_finalize(std::exchange(stmt, nullptr));
+    rowIdColumn = -1;
+    QString rest;
+    rowIdUsable = !rowId.isEmpty() && PrepareWithRowId(database.Handle(), text, QuoteSqliteIdentifier(rowId), &rest);
+    if (rowIdUsable) return;
+    Prepare(database.Handle(), text, &rest, true);
+    nativeSql = text;
   }
 
   void FindDateParams() {
@@ -285,19 +325,16 @@ SqliteStatement::SqliteStatement(SqliteDatabase& database, const QString& sql, T
   d->sql = sql;
   sqlite3* db = database.Handle();
   if (!db) d->Fail(QStringLiteral("The database is not open"));
-  QString native = dialect == TSqlDialect::Jet ? RewriteJetSql(sql) : sql;
+  const QString native = dialect == TSqlDialect::Jet ? RewriteJetSql(sql) : sql;
   QString rest;
-  const QString augmented = withRowId ? WithRowIdColumn(native) : QString();
-  if (!augmented.isEmpty() && d->Prepare(db, augmented, &rest, false)) {
-    native = augmented;
-    d->rowIdColumn = sqlite3_column_count(d->stmt) - 1;
-  } else if (!d->Prepare(db, native, &rest, true)) {
-    d->Fail(QStringLiteral("The statement is empty"));
+  if (!withRowId || !d->PrepareWithRowId(db, native, QStringLiteral("_rowid_"), &rest)) {
+    if (!d->Prepare(db, native, &rest, true)) d->Fail(QStringLiteral("The statement is empty"));
+    d->nativeSql = native;
   }
   d->database = &database;
   if (!IsBlank(rest)) d->Fail(QStringLiteral("Only one statement can be prepared at a time"));
-  d->nativeSql = native;
   d->FindSource();
+  d->ReadRowIdUnshadowed(database, native);
   d->FindDateParams();
   database.Attach(this);  // last: a constructor that throws leaves nothing behind
 }
@@ -465,13 +502,7 @@ QByteArray SqliteStatement::ColumnBlob(int column) const {
 
 QString SqliteStatement::SourceTable() const { return d->sourceTable; }
 
-// Asked once a statement's rows are to be written back, not for every statement.
-QString SqliteStatement::SourceDatabase() const {
-  for (int i = 0; i < d->ColumnCount() && !d->sourceTable.isEmpty(); ++i)
-    if (FromUtf8(sqlite3_column_table_name(d->stmt, i)) == d->sourceTable)
-      return FromUtf8(sqlite3_column_database_name(d->stmt, i));
-  return {};
-}
+QString SqliteStatement::SourceDatabase() const { return d->sourceDatabase; }
 bool SqliteStatement::HasRowId() const { return d->rowIdUsable; }
 
 qint64 SqliteStatement::RowId() const {

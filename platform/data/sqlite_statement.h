@@ -99,8 +99,8 @@ public:
   std::optional<QByteArrayView> ColumnText(int column) const;
   QByteArray ColumnBlob(int column) const;  // the stored bytes of any value
 
-  // The one table that every column with an origin comes from; empty when
-  // none or several.
+  // The one table that every column with an origin comes from, in one
+  // database; empty when none or several.
   QString SourceTable() const;
   // The database SourceTable is in ("main", "temp" or an attached one's
   // name); empty when there is no source table.

@@ -412,6 +412,213 @@ TEST_F(HeldKeys, ARowWhoseIntegerKeyWasEditedIsWrittenByItsNewKey) {
   connection.AfterRowWrite = nullptr;
 }
 
+// Which key is the rowid is SQLite's answer, checked against its own
+// `select rowid, k`: a sole INTEGER PRIMARY KEY, also one the table's key
+// constraint orders descending, but not one declared INT or BIGINT, nor
+// INTEGER PRIMARY KEY DESC, which SQLite keeps apart from the rowid. r2's
+// key edited from 3 to 4 (r0's rowid where the key is not the rowid), then
+// its v, then the record deleted: each touches r2 alone, in the file and
+// in what the data set shows.
+TEST_F(HeldKeys, OnlyAKeySQLiteReadsAsTheRowidNamesTheRowAfterItsEdit) {
+  const struct {
+    const char* schema;
+    bool rowId;
+  } forms[] = {
+      {"k INTEGER PRIMARY KEY, v TEXT", true},
+      {"k INTEGER PRIMARY KEY DESC, v TEXT", false},
+      {"k INT PRIMARY KEY, v TEXT", false},
+      {"k BIGINT PRIMARY KEY, v TEXT", false},
+      {"k INTEGER, v TEXT, PRIMARY KEY (k DESC)", true},
+  };
+  const QString rows = "select k, v from t";
+  auto shown = [&] {
+    QStringList values = Shown(detail.get(), {"k", "v"});
+    values.sort();
+    return values;
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.schema);
+    detail.reset();
+    DropTablesAndViews();
+    connection.Execute(QString("create table t (%1); insert into t values (5, 'r1'), (3, 'r2'), (9, 'r3'), (1, 'r0')")
+                           .arg(form.schema));
+    SqliteStatement apart(connection.Database(), "select count(*) from t where rowid <> k");
+    ASSERT_TRUE(apart.Step());
+    ASSERT_EQ(apart.ColumnValue(0).AsInteger() == 0, form.rowId) << "SQLite's answer";
+    detail = Query("select * from t");
+    detail->Open();
+    EXPECT_EQ(detail->FieldByName("k")->DataType() == ftAutoInc, form.rowId);
+    GoToExactly(detail.get(), "v", "r2");
+    detail->Edit();
+    detail->FieldByName("k")->SetAsInteger(4);
+    detail->Post();
+    EXPECT_EQ(StoredRows(Path(), rows), QStringList({"1|r0", "4|r2", "5|r1", "9|r3"}));
+    detail->Edit();
+    detail->FieldByName("v")->SetAsString("r2+");
+    detail->Post();
+    EXPECT_EQ(StoredRows(Path(), rows), QStringList({"1|r0", "4|r2+", "5|r1", "9|r3"}));
+    EXPECT_EQ(shown(), StoredRows(Path(), rows));
+    detail->Delete();
+    EXPECT_EQ(StoredRows(Path(), rows), QStringList({"1|r0", "5|r1", "9|r3"}));
+    EXPECT_EQ(shown(), StoredRows(Path(), rows));
+  }
+}
+
+// A data set writes the table its rows come from in that table's own
+// database, where another of the same name comes first for a name alone
+// (a temp table before the file's, the file's before an attached one's):
+// an edit, an insert and a delete touch its rows alone. The attached
+// database's name holds quotes and a bracket. Rows of two tables of one
+// name are rows of no one table.
+TEST_F(HeldKeys, AWriteNamesTheTableInItsOwnDatabase) {
+  const QString attached = dir_.filePath("attached.db");
+  SqliteDatabase::CreateDatabase(attached, QString());
+  connection.Execute("attach database :path as `a]\"b`", {{"path", attached}});
+  const char* const databases[] = {"main", "`a]\"b`", "temp"};  // as statements name them
+  for (const char* database : databases)
+    connection.Execute(QString("create table %1.t (k INTEGER PRIMARY KEY, v TEXT)").arg(database));
+  const struct {
+    const char* sql;
+    const char* written;  // the database whose t the rows come from
+  } cases[] = {{"select * from `a]\"b`.t", "a]\"b"}, {"select * from main.t", "main"}};
+  const QString rows = "select k, v from t";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    for (const QString database : databases)
+      connection.Execute(QString("delete from %1.t; insert into %1.t values (1, '%2 1'), (2, '%2 2')")
+                             .arg(database, database.at(database.startsWith(u'`') ? 1 : 0)));
+    detail = Query(c.sql);
+    detail->Open();
+    detail->Edit();
+    detail->FieldByName("v")->SetAsString("edited");
+    detail->Post();
+    detail->Append();
+    detail->FieldByName("v")->SetAsString("new");
+    detail->Post();
+    GoToExactly(detail.get(), "k", "2");
+    detail->Delete();
+    const QStringList written = {"1|edited", "3|new"};
+    auto unless = [&](const char* database, const QStringList& untouched) {
+      return QString(c.written) == database ? written : untouched;
+    };
+    EXPECT_EQ(StoredRows(Path(), rows), unless("main", {"1|m 1", "2|m 2"}));
+    EXPECT_EQ(StoredRows(attached, rows), unless("a]\"b", {"1|a 1", "2|a 2"}));
+    SqliteStatement temp(connection.Database(), "select k || '|' || v from temp.t order by k");
+    QStringList tempRows;
+    while (temp.Step()) tempRows << temp.ColumnValue(0).AsString();
+    EXPECT_EQ(tempRows, QStringList({"1|t 1", "2|t 2"}));
+    EXPECT_EQ(Shown(detail.get(), {"k", "v"}), written);
+  }
+  auto join = Query("select a.k, a.v, m.v as mv from `a]\"b`.t a join main.t m on m.k = a.k");
+  join->Open();
+  EXPECT_FALSE(join->CanModify()) << "two tables named t are two tables";
+}
+
+// The table's own conflict rule decides a write that meets another row's
+// code: an edit or a new row its rule ignores is refused as ignored (the
+// row is still there: no other program changed it), nothing stored, the
+// record kept as the user gave it; where the rule replaces the row met,
+// the write is stored and the data set shows that row gone, as the file
+// does. Posted, and applied in a batch.
+TEST_F(HeldKeys, AWriteTheTablesConflictRuleIgnoresOrReplacesIsShownAsTheFileHoldsIt) {
+  const struct {
+    const char* rule;
+    bool insert;  // a new row coded A, else row 2's code edited to A
+    QStringList stored;
+  } cases[] = {
+      {"IGNORE", false, {"1|A", "2|B"}},
+      {"IGNORE", true, {"1|A", "2|B"}},
+      {"REPLACE", false, {"2|A"}},
+      {"REPLACE", true, {"2|B", "3|A"}},
+  };
+  const QString rows = "select id, code from g";
+  for (const auto& c : cases) {
+    for (const bool batch : {false, true}) {
+      SCOPED_TRACE(QString("ON CONFLICT %1, %2%3")
+                       .arg(c.rule, c.insert ? "a new row" : "an edit", batch ? ", applied in a batch" : "")
+                       .toStdString());
+      detail.reset();
+      DropTablesAndViews();
+      connection.Execute(QString("create table g (id INTEGER PRIMARY KEY, code TEXT UNIQUE ON CONFLICT %1);"
+                                 "insert into g values (1, 'A'), (2, 'B')")
+                             .arg(c.rule));
+      detail = std::make_unique<TADOQuery>();
+      detail->SetConnection(&connection);
+      if (batch) detail->SetLockType(ltBatchOptimistic);
+      detail->SQL()->SetText("select * from g");
+      detail->Open();
+      if (c.insert) {
+        detail->Append();
+      } else {
+        GoToExactly(detail.get(), "code", "B");
+        detail->Edit();
+      }
+      detail->FieldByName("code")->SetAsString("A");
+      const TRaised raised = Raised([&] {
+        detail->Post();
+        if (batch) detail->UpdateBatch();
+      });
+      EXPECT_EQ(StoredRows(Path(), rows), c.stored);
+      if (QString(c.rule) == "IGNORE") {
+        EXPECT_EQ(raised.failure, TDatabaseFailure::RowIgnored) << raised.message.toStdString();
+        EXPECT_EQ(batch ? detail->UpdatesPending() : detail->State() != dsBrowse, true) << "the user's record kept";
+        EXPECT_EQ(detail->FieldByName("code")->AsString(), "A");
+        if (batch) detail->CancelBatch();
+        else detail->Cancel();
+      } else {
+        EXPECT_TRUE(raised.message.isEmpty()) << raised.message.toStdString();
+      }
+      QStringList shown = Shown(detail.get(), {"id", "code"});
+      shown.sort();
+      EXPECT_EQ(shown, c.stored);
+    }
+  }
+}
+
+// Columns named rowid, _rowid_ or oid (in any case) read those columns,
+// not the rowid: a row is written by a name SQLite still gives its rowid,
+// else by its key, and a table that leaves neither is not written. The
+// rowid column of each row holds the other row's rowid, where a write by
+// that name would change the other row.
+TEST_F(HeldKeys, ColumnsNamedLikeTheRowidLeaveTheRowNamedByTheRowidOrItsKey) {
+  const struct {
+    const char* schema;
+    const char* rows;  // r1 then r2, the rowid column holding the other's rowid
+    bool written;
+  } tables[] = {
+      {"RowId INTEGER, v TEXT", "(2, 'r1'), (1, 'r2')", true},
+      {"rowid INTEGER, _rowid_ INTEGER, v TEXT", "(2, 7, 'r1'), (1, 8, 'r2')", true},
+      {"rowid INTEGER, _rowid_ INTEGER, oid INTEGER, k INTEGER PRIMARY KEY, v TEXT",
+       "(2, 7, 9, 1, 'r1'), (1, 8, 9, 2, 'r2')", true},
+      {"rowid INTEGER, _rowid_ INTEGER, oid INTEGER, k TEXT PRIMARY KEY, v TEXT",
+       "(2, 7, 9, 'a', 'r1'), (1, 8, 9, 'b', 'r2')", true},
+      {"rowid INTEGER, _rowid_ INTEGER, oid INTEGER, v TEXT", "(2, 7, 9, 'r1'), (1, 8, 9, 'r2')", false},
+  };
+  const QString rows = "select v from t";
+  for (const auto& table : tables) {
+    SCOPED_TRACE(table.schema);
+    detail.reset();
+    DropTablesAndViews();
+    connection.Execute(QString("create table t (%1); insert into t values %2").arg(table.schema, table.rows));
+    detail = Query("select * from t");
+    detail->Open();
+    GoToExactly(detail.get(), "v", "r2");
+    if (!table.written) {
+      EXPECT_THROW(detail->Edit(), EDatabaseError);
+      EXPECT_EQ(StoredRows(Path(), rows), QStringList({"r1", "r2"}));
+      continue;
+    }
+    detail->Edit();
+    detail->FieldByName("v")->SetAsString("r2+");
+    detail->Post();
+    EXPECT_EQ(StoredRows(Path(), rows), QStringList({"r1", "r2+"}));
+    GoToExactly(detail.get(), "v", "r1");
+    detail->Delete();
+    EXPECT_EQ(StoredRows(Path(), rows), QStringList({"r2+"}));
+    EXPECT_EQ(Shown(detail.get(), {"v"}), QStringList({"r2+"}));
+  }
+}
+
 // A batch is all or nothing in the caller's transaction too: a row the
 // table refuses undoes the rows applied before it, so that a caller that
 // commits all the same stores none of the batch, which stays pending as a
