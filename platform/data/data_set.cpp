@@ -83,12 +83,13 @@
 //     data set that stored a change or read its rows inside a savepoint that
 //     is rolled back shows the database again by these rules
 //     (SavepointRolledBack).
-// 13. Fields are made, join or leave a data set, or are freed (default fields
-//     as it opens and closes, others by their owner) only as FieldListChanges
-//     (field_list_changes.h) grows. A field found by name, or its absence, is
-//     right as long as that number stays; whoever keeps one beyond a call
-//     compares it first and finds the name again once it grew: a re-query
-//     (Close, new SQL, Open) gives new fields, in the new order and type.
+// 13. Fields are made, join or leave a data set, are renamed, or are freed
+//     (default fields as it opens and closes, others by their owner) only as
+//     FieldListChanges (field_list_changes.h) grows. A field found by name,
+//     or its absence, is right as long as that number stays; whoever keeps
+//     one beyond a call compares it first and finds the name again once it
+//     grew: a re-query (Close, new SQL, Open) gives new fields, in the new
+//     order and type.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
