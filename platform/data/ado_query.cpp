@@ -182,6 +182,7 @@ protected:
 
 public:
   std::int64_t MasterRecord() const { return RecordId(); }
+  std::vector<Variant> MasterKey() const { return RecordKey(); }
 
 private:
   TCustomADODataSet* detail_;
@@ -212,8 +213,10 @@ struct TCustomADODataSet::Private {
   // none (the master was closed, or had no record).
   std::int64_t heldFor = 0;
   // The parameters' values, by index, as the record being edited or
-  // inserted was begun: the key its master gave it (MasterKeyChangedSinceBegun).
+  // inserted was begun, and its master's record's identity then: the key
+  // its master gave it (MasterKeyChangedSinceBegun).
   std::vector<Variant> begunUnder;
+  std::vector<Variant> masterBegunUnder;
   // What a held record's post runs in (BeginHeldPost) until it ends: a
   // savepoint in the caller's transaction, or a transaction of its own,
   // by the connection's number for it.
@@ -387,18 +390,21 @@ void TCustomADODataSet::HoldForMasterRecord() {
 void TCustomADODataSet::RecordBegun() {
   a_->begunUnder.clear();
   for (int i = 0; i < a_->parameters.Count(); ++i) a_->begunUnder.push_back(a_->parameters[i]->Value());
+  a_->masterBegunUnder = a_->masterLink->MasterKey();
 }
 
-// A held record whose master's key is as it was when the user began the
-// record is stored wherever its own values put it, as a first save stores
-// it: a link column the user changed moves the row on purpose (a user put
-// in another group). Only a record whose master's key changed under it is
-// judged.
+// A held record whose master is the record it was begun under, with the
+// same identity (its rowid or key) and the same values for the parameters,
+// is stored wherever its own values put it, as a first save stores it: a
+// link column the user changed moves the row on purpose (a user put in
+// another group). A record whose master's key changed under it is judged,
+// whatever the parameters read: a master stored again under a new key
+// gave the record's link column a key that may now be another master's.
 bool TCustomADODataSet::MasterKeyChangedSinceBegun() const {
   if (static_cast<int>(a_->begunUnder.size()) != a_->parameters.Count()) return true;
   for (int i = 0; i < a_->parameters.Count(); ++i)
     if (!SameVariant(MasterValue(*a_->parameters[i]), a_->begunUnder[static_cast<std::size_t>(i)])) return true;
-  return false;
+  return !std::ranges::equal(a_->masterLink->MasterKey(), a_->masterBegunUnder, SameVariant);
 }
 
 void TCustomADODataSet::ShowRollback() {

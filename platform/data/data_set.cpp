@@ -73,7 +73,8 @@
 //     among the rows read whether they hold it or not
 //     (ReadAgainKeepingHeld). Its Post runs BeforePost and the write so
 //     that they can be undone together (BeginHeldPost, EndHeldPost): where
-//     the master's key changed since the record was begun (RecordBegun),
+//     the master's key changed since the record was begun (RecordBegun: the
+//     parameters it gave, or its record's identity, CurrentRecordKey),
 //     the descendant keeps the write only where the record lands among the
 //     rows its statement reads for the master's current record (a post that
 //     changes nothing is judged too), and refuses it otherwise, undoing the
@@ -1104,17 +1105,23 @@ void TDataSet::ForgetEdit() {
 
 // A record's identity values (IdentityColumns); empty when it has none.
 std::vector<Variant> TDataSet::KeyOf(const std::vector<Variant>& values) const {
-  std::vector<Variant> key;
-  for (int column : IdentityColumns()) {
-    const Variant& value = values[static_cast<std::size_t>(column)];
-    if (IsNullOrEmpty(value)) return {};
-    key.push_back(value);
-  }
-  return key;
+  return KeyBy([&](int column) { return values[static_cast<std::size_t>(column)]; });
 }
 
+// Only the identity columns are unpacked: a detail asks its master's as
+// each of its records is begun.
 std::vector<Variant> TDataSet::KeyOf(const TStoredRow& row) const {
-  return KeyOf(row.data.Values(fieldDefs_->Count()));
+  return KeyBy([&](int column) { return row.data.Value(column); });
+}
+
+std::vector<Variant> TDataSet::KeyBy(const std::function<Variant(int column)>& valueOf) const {
+  std::vector<Variant> key;
+  for (int column : IdentityColumns()) {
+    Variant value = valueOf(column);
+    if (IsNullOrEmpty(value)) return {};
+    key.push_back(std::move(value));
+  }
+  return key;
 }
 
 // The row of the view the key names; null for none, and for an empty key.
@@ -1203,6 +1210,13 @@ void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& 
 std::int64_t TDataSet::CurrentRecordId() const {
   const TStoredRow* row = Active() ? d->CurrentRow() : nullptr;
   return row ? d->store.IdOf(row) : 0;
+}
+
+// A record being edited is known by its row as stored; one being inserted
+// has no identity until it is stored.
+std::vector<Variant> TDataSet::CurrentRecordKey() const {
+  const TStoredRow* row = Active() && state_ != dsInsert ? d->CurrentRow() : nullptr;
+  return row ? KeyOf(*row) : std::vector<Variant>();
 }
 
 // Rows half taken back cannot be trusted: they are read again, the record

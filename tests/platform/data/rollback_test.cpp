@@ -1065,8 +1065,9 @@ TEST_F(DocumentRollback, AfterAFailedSaveTheMasterStoresNothingWithoutItsHeldLin
 // draws one and raises. The line is stored where its statement reads it
 // under its master's key: the text takes the new key only for a column the
 // WHERE compares bare; anywhere else the post is refused, nothing of it
-// written, the hook's draw included, and stored once the key is set. The
-// file read back.
+// written, the hook's draw included, and stored once the key is set, also
+// where the link reads the master by another of its values (its name),
+// which the new key leaves as it was. The file read back.
 TEST_F(DocumentRollback, AHeldLineIsStoredWhereItsStatementReadsItOrRefused) {
   enum Hook { NoHook, Stamps, SetsTheKey, RewritesTheKey, Draws, DrawsAndRaises };
   enum Action { Posted, Moved, Cancelled, Closed };
@@ -1096,6 +1097,7 @@ TEST_F(DocumentRollback, AHeldLineIsStoredWhereItsStatementReadsItOrRefused) {
       {"d where mid is :id", 0, false, false},
       {"d where mid = :id and mid2 = :id + 0", 0, false, false},
       {"d where mid in (select id from m where id = :id)", 0, false, false},
+      {"d where mid in (select id from m where name = :name)", 0, false, false},
       {"d where case when mid = :id then 1 end = 1", 0, false, false},
       {"d where d.mid = :id or line = 'x'", 0, false, false},
       {"d where not mid = :id", 100, false, true},
