@@ -44,6 +44,8 @@ const QString kRowLost = QStringLiteral(
     "Row cannot be located for updating. Some values may have been changed since it was last read.");
 const QString kKeyNotUnique = QStringLiteral("The record's key names %1 rows of the table, not one: nothing is written");
 const QString kRowIgnored = QStringLiteral("The table ignored the new row (a rule of its own, such as ON CONFLICT IGNORE)");
+const QString kRowRolledBack =
+    QStringLiteral("A handler of the row's write rolled back the transaction it was written in: nothing is stored");
 
 bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
 
@@ -827,6 +829,9 @@ void TCustomADODataSet::TakeNewRowId(TRecordUpdate& update) const {
     update.NewValues[static_cast<std::size_t>(a_->rowIdColumn)] = Variant(key.AsInt64());
 }
 
+// A hook that rolled back the transaction the row was written in, and
+// raised nothing, undid the row all the same: the write is refused, so
+// that the record stays the user's to store again.
 void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
   TADOConnection* connection = a_->connection;
   if (!connection->AfterRowWrite) return;
@@ -836,7 +841,10 @@ void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
     if (!update.OldValues.empty()) write.oldValues.emplace_back(a_->columnNames[c], update.OldValues[c]);
     if (!update.NewValues.empty()) write.newValues.emplace_back(a_->columnNames[c], update.NewValues[c]);
   }
+  const std::int64_t transaction = connection->CurrentTransaction();
   connection->AfterRowWrite(connection, write);
+  if (!connection->TransactionBegun(transaction) && !connection->TransactionCommitted(transaction))
+    Error(kRowRolledBack);
 }
 
 // A written row as the table now holds it, found by the rowid given, else
