@@ -250,6 +250,7 @@ void TDataSet::ClearRecords() {
   d->store.Clear();
   d->strayRow = nullptr;
   if (d->lastChange) d->lastChange->row = nullptr;  // the user's values outlive the row (invariant 12)
+  for (InsertedRow& inserted : d->inserted) inserted.row = nullptr;
   d->calcCache.clear();
 }
 
@@ -719,7 +720,7 @@ void TDataSet::PostChanges() {
     d->store.CommitNewRow(row);
     row->status = batchUpdates_ ? TRowStatus::Inserted : TRowStatus::Unmodified;
     // Stored as the row holds them, whose key a rollback compares.
-    if (kept) d->inserted.push_back({d->editValues, row->data.Values(fieldDefs_->Count()), d->lastStored});
+    if (kept) d->inserted.push_back({row, d->editValues, row->data.Values(fieldDefs_->Count()), d->lastStored});
   }
 }
 
@@ -1076,13 +1077,18 @@ std::optional<TDataSet::LastChange> TDataSet::RecordToEditAgain() const {
 // undoneAfter (in the transaction, or the savepoint, being rolled back) is
 // that insert again, the row being gone with it: with the values the user
 // gave the insert, but where edits since changed them, so that no key or
-// default the row was given when stored comes back.
+// default the row was given when stored comes back. The row is known as
+// itself while the rows read stay, an edit of its key included, else by
+// the key it was stored with.
 void TDataSet::InsertAgainIfMade(LastChange& record, std::int64_t undoneAfter) const {
   if (record.kind != ukModify) return;
   const std::vector<Variant> key = record.row ? KeyOf(*record.row) : KeyOf(record.values);
   if (key.empty()) return;
   for (const InsertedRow& inserted : d->inserted) {
-    if (inserted.change <= undoneAfter || !std::ranges::equal(KeyOf(inserted.stored), key, SameVariant)) continue;
+    if (inserted.change <= undoneAfter) continue;
+    const bool made = record.row && inserted.row ? record.row == inserted.row
+                                                 : std::ranges::equal(KeyOf(inserted.stored), key, SameVariant);
+    if (!made) continue;
     for (std::size_t c = 0; c < record.values.size(); ++c)
       if (SameVariant(record.values[c], inserted.stored[c])) record.values[c] = inserted.given[c];
     record.kind = ukInsert;
