@@ -111,7 +111,9 @@ int TDataLink::MoveBy(int distance) { return DataSet()->MoveBy(distance); }
 
 std::int64_t TDataLink::RecordId() const { return active_ ? DataSet()->CurrentRecordId() : 0; }
 
-std::vector<Variant> TDataLink::RecordKey() const { return active_ ? DataSet()->CurrentRecordKey() : std::vector<Variant>(); }
+std::vector<Variant> TDataLink::RecordKey() const {
+  return active_ ? DataSet()->CurrentRecordKey() : std::vector<Variant>();
+}
 
 void TDataLink::DataSetScrolled(int) { DataSetChanged(); }
 

@@ -99,11 +99,12 @@ TEST_F(ReportDataTest, PictureBoundToABlobFieldShowsEachRecordsImage) {
 TEST_F(ReportDataTest, AFieldRenamedWhileTheReportPrintsIsNoLongerFoundByItsOldName) {
   build_.AddMemo(QStringLiteral("[qty]"), 20, 0, 100, 20);
   data_->OnNext = [this](TbrDataset*) {
-    if (TField* field = database_.Query().FindField(QStringLiteral("qty"))) field->SetFieldName(QStringLiteral("amount"));
+    TField* qty = database_.Query().FindField(QStringLiteral("qty"));  // gone after the first move
+    if (qty) qty->SetFieldName(QStringLiteral("amount"));
   };
   EXPECT_FALSE(report_.PrepareReport());
-  EXPECT_TRUE(RunState().ErrorMessage.contains(LoadLocalizedString(brstr::UndefinedSymbol) + QStringLiteral(" \"qty\"")))
-      << RunState().ErrorMessage.toStdString();
+  const QString unknown = LoadLocalizedString(brstr::UndefinedSymbol) + QStringLiteral(" \"qty\"");
+  EXPECT_TRUE(RunState().ErrorMessage.contains(unknown)) << RunState().ErrorMessage.toStdString();
 }
 
 TEST_F(ReportDataTest, AliasesNameTheDataSetAndFieldBehindThem) {
