@@ -142,7 +142,8 @@ public:
   // savepoint), so that a retry, or a caller that commits all the same,
   // stores the row once at most. A handler that commits the transaction the row was written in stores
   // the row for good: a failure it raises after that is logged, and the row
-  // is shown stored.
+  // is shown stored. One that rolls it back undid the row: the write is
+  // refused, raise it or not.
   TRowWriteEvent AfterRowWrite;
 
 protected:

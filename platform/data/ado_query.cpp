@@ -47,6 +47,8 @@ const QString kKeyNotUnique = QStringLiteral("The record's key names %1 rows of 
 const QString kRowIgnored = QStringLiteral("The table ignored the new row (a rule of its own, such as ON CONFLICT IGNORE)");
 const QString kChangeIgnored =
     QStringLiteral("The table ignored the change of the row (a rule of its own, such as ON CONFLICT IGNORE)");
+const QString kRowRolledBack =
+    QStringLiteral("A handler of the row's write rolled back the transaction it was written in: nothing is stored");
 
 bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
 
@@ -185,6 +187,7 @@ protected:
 
 public:
   std::int64_t MasterRecord() const { return RecordId(); }
+  std::vector<Variant> MasterKey() const { return RecordKey(); }
 
 private:
   TCustomADODataSet* detail_;
@@ -219,8 +222,10 @@ struct TCustomADODataSet::Private {
   // none (the master was closed, or had no record).
   std::int64_t heldFor = 0;
   // The parameters' values, by index, as the record being edited or
-  // inserted was begun: the key its master gave it (MasterKeyChangedSinceBegun).
+  // inserted was begun, and its master's record's identity then: the key
+  // its master gave it (MasterKeyChangedSinceBegun).
   std::vector<Variant> begunUnder;
+  std::vector<Variant> masterBegunUnder;
   // What a held record's post runs in (BeginHeldPost) until it ends: a
   // savepoint in the caller's transaction, or a transaction of its own,
   // by the connection's number for it.
@@ -397,18 +402,21 @@ void TCustomADODataSet::HoldForMasterRecord() {
 void TCustomADODataSet::RecordBegun() {
   a_->begunUnder.clear();
   for (int i = 0; i < a_->parameters.Count(); ++i) a_->begunUnder.push_back(a_->parameters[i]->Value());
+  a_->masterBegunUnder = a_->masterLink->MasterKey();
 }
 
-// A held record whose master's key is as it was when the user began the
-// record is stored wherever its own values put it, as a first save stores
-// it: a link column the user changed moves the row on purpose (a user put
-// in another group). Only a record whose master's key changed under it is
-// judged.
+// A held record whose master is the record it was begun under, with the
+// same identity (its rowid or key) and the same values for the parameters,
+// is stored wherever its own values put it, as a first save stores it: a
+// link column the user changed moves the row on purpose (a user put in
+// another group). A record whose master's key changed under it is judged,
+// whatever the parameters read: a master stored again under a new key
+// gave the record's link column a key that may now be another master's.
 bool TCustomADODataSet::MasterKeyChangedSinceBegun() const {
   if (static_cast<int>(a_->begunUnder.size()) != a_->parameters.Count()) return true;
   for (int i = 0; i < a_->parameters.Count(); ++i)
     if (!SameVariant(MasterValue(*a_->parameters[i]), a_->begunUnder[static_cast<std::size_t>(i)])) return true;
-  return false;
+  return !std::ranges::equal(a_->masterLink->MasterKey(), a_->masterBegunUnder, SameVariant);
 }
 
 void TCustomADODataSet::ShowRollback() {
@@ -876,6 +884,9 @@ void TCustomADODataSet::TakeNewRowId(TRecordUpdate& update) const {
     update.NewValues[static_cast<std::size_t>(a_->rowIdColumn)] = Variant(key.AsInt64());
 }
 
+// A hook that rolled back the transaction the row was written in, and
+// raised nothing, undid the row all the same: the write is refused, so
+// that the record stays the user's to store again.
 void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
   TADOConnection* connection = a_->connection;
   if (!connection->AfterRowWrite) return;
@@ -885,7 +896,10 @@ void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
     if (!update.OldValues.empty()) write.oldValues.emplace_back(a_->columnNames[c], update.OldValues[c]);
     if (!update.NewValues.empty()) write.newValues.emplace_back(a_->columnNames[c], update.NewValues[c]);
   }
+  const std::int64_t transaction = connection->CurrentTransaction();
   connection->AfterRowWrite(connection, write);
+  if (!connection->TransactionBegun(transaction) && !connection->TransactionCommitted(transaction))
+    Error(kRowRolledBack);
 }
 
 // A written row as the table now holds it, found by the rowid given, else

@@ -4,9 +4,11 @@
 
 #include "platform/data/data_source.h"
 #include "platform/data/database_error.h"
+#include "platform/rtl/variant.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 TDataLink::TDataLink() = default;
 
@@ -108,6 +110,10 @@ void TDataLink::UpdateRecord() {
 int TDataLink::MoveBy(int distance) { return DataSet()->MoveBy(distance); }
 
 std::int64_t TDataLink::RecordId() const { return active_ ? DataSet()->CurrentRecordId() : 0; }
+
+std::vector<Variant> TDataLink::RecordKey() const {
+  return active_ ? DataSet()->CurrentRecordKey() : std::vector<Variant>();
+}
 
 void TDataLink::DataSetScrolled(int) { DataSetChanged(); }
 

@@ -6,10 +6,12 @@
 #include "platform/data/data_set.h"
 #include "platform/rtl/events.h"
 #include "platform/rtl/persistent.h"
+#include "platform/rtl/variant.h"
 
 #include <QtCore/QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TComponent;
 class TDataSource;
@@ -71,6 +73,9 @@ protected:
   // Names the data set's current record, a record being inserted included
   // (posted, it keeps the name), while its rows stay loaded; 0 when none.
   std::int64_t RecordId() const;
+  // The identity (a rowid, a table's key) of the data set's current record
+  // as stored; empty when it has none, or when the link is not active.
+  std::vector<Variant> RecordKey() const;
 
 private:
   friend class TDataSource;

@@ -73,7 +73,8 @@
 //     among the rows read whether they hold it or not
 //     (ReadAgainKeepingHeld). Its Post runs BeforePost and the write so
 //     that they can be undone together (BeginHeldPost, EndHeldPost): where
-//     the master's key changed since the record was begun (RecordBegun),
+//     the master's key changed since the record was begun (RecordBegun: the
+//     parameters it gave, or its record's identity, CurrentRecordKey),
 //     the descendant keeps the write only where the record lands among the
 //     rows its statement reads for the master's current record (a post that
 //     changes nothing is judged too), and refuses it otherwise, undoing the
@@ -83,12 +84,13 @@
 //     data set that stored a change or read its rows inside a savepoint that
 //     is rolled back shows the database again by these rules
 //     (SavepointRolledBack).
-// 13. Fields are made, join or leave a data set, or are freed (default fields
-//     as it opens and closes, others by their owner) only as FieldListChanges
-//     (field_list_changes.h) grows. A field found by name, or its absence, is
-//     right as long as that number stays; whoever keeps one beyond a call
-//     compares it first and finds the name again once it grew: a re-query
-//     (Close, new SQL, Open) gives new fields, in the new order and type.
+// 13. Fields are made, join or leave a data set, are renamed, or are freed
+//     (default fields as it opens and closes, others by their owner) only as
+//     FieldListChanges (field_list_changes.h) grows. A field found by name,
+//     or its absence, is right as long as that number stays; whoever keeps
+//     one beyond a call compares it first and finds the name again once it
+//     grew: a re-query (Close, new SQL, Open) gives new fields, in the new
+//     order and type.
 #include "platform/data/data_set_private.h"
 
 #include "platform/data/data_source.h"
@@ -248,6 +250,7 @@ void TDataSet::ClearRecords() {
   d->store.Clear();
   d->strayRow = nullptr;
   if (d->lastChange) d->lastChange->row = nullptr;  // the user's values outlive the row (invariant 12)
+  for (InsertedRow& inserted : d->inserted) inserted.row = nullptr;
   d->calcCache.clear();
 }
 
@@ -717,7 +720,7 @@ void TDataSet::PostChanges() {
     d->store.CommitNewRow(row);
     row->status = batchUpdates_ ? TRowStatus::Inserted : TRowStatus::Unmodified;
     // Stored as the row holds them, whose key a rollback compares.
-    if (kept) d->inserted.push_back({d->editValues, row->data.Values(fieldDefs_->Count()), d->lastStored});
+    if (kept) d->inserted.push_back({row, d->editValues, row->data.Values(fieldDefs_->Count()), d->lastStored});
   }
 }
 
@@ -1074,13 +1077,18 @@ std::optional<TDataSet::LastChange> TDataSet::RecordToEditAgain() const {
 // undoneAfter (in the transaction, or the savepoint, being rolled back) is
 // that insert again, the row being gone with it: with the values the user
 // gave the insert, but where edits since changed them, so that no key or
-// default the row was given when stored comes back.
+// default the row was given when stored comes back. The row is known as
+// itself while the rows read stay, an edit of its key included, else by
+// the key it was stored with.
 void TDataSet::InsertAgainIfMade(LastChange& record, std::int64_t undoneAfter) const {
   if (record.kind != ukModify) return;
   const std::vector<Variant> key = record.row ? KeyOf(*record.row) : KeyOf(record.values);
   if (key.empty()) return;
   for (const InsertedRow& inserted : d->inserted) {
-    if (inserted.change <= undoneAfter || !std::ranges::equal(KeyOf(inserted.stored), key, SameVariant)) continue;
+    if (inserted.change <= undoneAfter) continue;
+    const bool made = record.row && inserted.row ? record.row == inserted.row
+                                                 : std::ranges::equal(KeyOf(inserted.stored), key, SameVariant);
+    if (!made) continue;
     for (std::size_t c = 0; c < record.values.size(); ++c)
       if (SameVariant(record.values[c], inserted.stored[c])) record.values[c] = inserted.given[c];
     record.kind = ukInsert;
@@ -1103,17 +1111,23 @@ void TDataSet::ForgetEdit() {
 
 // A record's identity values (IdentityColumns); empty when it has none.
 std::vector<Variant> TDataSet::KeyOf(const std::vector<Variant>& values) const {
-  std::vector<Variant> key;
-  for (int column : IdentityColumns()) {
-    const Variant& value = values[static_cast<std::size_t>(column)];
-    if (IsNullOrEmpty(value)) return {};
-    key.push_back(value);
-  }
-  return key;
+  return KeyBy([&](int column) { return values[static_cast<std::size_t>(column)]; });
 }
 
+// Only the identity columns are unpacked: a detail asks its master's as
+// each of its records is begun.
 std::vector<Variant> TDataSet::KeyOf(const TStoredRow& row) const {
-  return KeyOf(row.data.Values(fieldDefs_->Count()));
+  return KeyBy([&](int column) { return row.data.Value(column); });
+}
+
+std::vector<Variant> TDataSet::KeyBy(const std::function<Variant(int column)>& valueOf) const {
+  std::vector<Variant> key;
+  for (int column : IdentityColumns()) {
+    Variant value = valueOf(column);
+    if (IsNullOrEmpty(value)) return {};
+    key.push_back(std::move(value));
+  }
+  return key;
 }
 
 // The row of the view the key names; null for none, and for an empty key.
@@ -1202,6 +1216,13 @@ void TDataSet::ReadAgainKeepingHeld(const std::vector<std::pair<int, Variant>>& 
 std::int64_t TDataSet::CurrentRecordId() const {
   const TStoredRow* row = Active() ? d->CurrentRow() : nullptr;
   return row ? d->store.IdOf(row) : 0;
+}
+
+// A record being edited is known by its row as stored; one being inserted
+// has no identity until it is stored.
+std::vector<Variant> TDataSet::CurrentRecordKey() const {
+  const TStoredRow* row = Active() && state_ != dsInsert ? d->CurrentRow() : nullptr;
+  return row ? KeyOf(*row) : std::vector<Variant>();
 }
 
 // Rows half taken back cannot be trusted: they are read again, the record

@@ -370,6 +370,9 @@ private:
   // The record the cursor is on, a record being inserted included (posted,
   // it keeps the name), while the rows stay loaded; 0 when there is none.
   std::int64_t CurrentRecordId() const;
+  // The current record's identity (IdentityColumns) as stored; empty when
+  // it has none (a new record, a data set without identity columns).
+  std::vector<Variant> CurrentRecordKey() const;
   int ActiveRow() const;
   void SetActiveRow(int row);
   void AddDataSource(TDataSource* source);
@@ -421,6 +424,8 @@ private:
   void ForgetEdit();
   std::vector<Variant> KeyOf(const std::vector<Variant>& values) const;
   std::vector<Variant> KeyOf(const TStoredRow& row) const;
+  // The identity of a record whose values valueOf gives by FieldDefs column.
+  std::vector<Variant> KeyBy(const std::function<Variant(int column)>& valueOf) const;
   TStoredRow* FindRowByKey(const std::vector<Variant>& key);
   void EditAgain(const LastChange& record);
   void UndoHeldPost();

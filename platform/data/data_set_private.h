@@ -68,6 +68,7 @@ struct TDataSet::LastChange {
 // the user gave it and as it was stored: an edit of the row given back
 // after the transaction's rollback is its insert again (InsertAgainIfMade).
 struct TDataSet::InsertedRow {
+  TStoredRow* row = nullptr;  // null once the rows were read again
   std::vector<Variant> given;
   std::vector<Variant> stored;
   std::int64_t change = 0;  // its number among the stored changes (LastStoredChange)

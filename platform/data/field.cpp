@@ -79,7 +79,8 @@ void TField::SetFieldName(const QString& name) {
   if (dataSet_ && name.compare(fieldName_, Qt::CaseInsensitive) != 0 && dataSet_->FindField(name))
     throw EDatabaseError(QStringLiteral("Duplicate field name '%1'").arg(name));
   fieldName_ = name;
-  PropertyChanged(true);
+  // What was found by the old name is no longer what the name finds (invariant 13 in data_set.cpp).
+  if (dataSet_) dataSet_->FieldListChanged();
 }
 
 void TField::SetFieldKind(TFieldKind kind) {

@@ -3,12 +3,12 @@
 // the absence of one, beyond one call compares FieldListChanges first and
 // finds the name again once it grew: a re-query (Close, new SQL, Open)
 // frees a data set's default fields and makes new ones, in the new order
-// and of the new type.
+// and of the new type, and a renamed field answers only to its new name.
 #pragma once
 
 #include <cstdint>
 
 std::int64_t FieldListChanges();
 // The data layer's own: a field was made by Open, joined or left a data
-// set, or was freed.
+// set, was renamed, or was freed.
 void NoteFieldListChange();

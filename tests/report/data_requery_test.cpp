@@ -2,6 +2,9 @@
 // (the usual re-query of a detail for each master record), from whichever
 // road runs it: the report reads the new query's fields by name, whatever
 // their order and type, and a field the new query lacks is an unknown name.
+// A road may leave the query closed: the report opens it again where it
+// reads a field of it first, and stops on the closed data set where it
+// moves it first.
 // The freed fields of the old query are never read (the sanitizer build
 // tells).
 #include "platform/data/ado_query.h"
@@ -42,6 +45,7 @@ class DataRequeryTest;
 struct RequeryRoad {
   const char* name;
   void (DataRequeryTest::*install)();
+  bool readsALeftClosedDetailFirst;  // else the report moves it first
 };
 
 // Each road re-queries the detail once per master record before its lines print.
@@ -57,7 +61,7 @@ public:
   // master whose detail shows no lines is left out before its band prints:
   // the detail starts on every line.
   void InstallScript() {
-    Reopen(QStringLiteral("select * from d"));
+    Requery(QStringLiteral("select * from d"));
     masterBand_->Memo->SetText(QStringLiteral("BEGIN REQUERY(id) END"));
     report_.OnUserFunction = [this](const QString& name, const Variant& p1, const Variant&, const Variant&,
                                     Variant& value) {
@@ -85,13 +89,17 @@ protected:
     build.AddMemo(QStringLiteral("S:[SUM([n])]"), 40, 60, 200, 20);
   }
 
-  void Reopen(const QString& statement) {
+  // The detail closed, on the statement, and opened again unless left closed.
+  void Requery(const QString& statement, bool leftClosed = false) {
     detail_.Close();
     detail_.SQL()->SetText(statement);
-    detail_.Open();
+    if (!leftClosed) detail_.Open();
   }
   // The detail on the statement for the master's current record.
-  void Requery() { Reopen(statementFor_(master_.FieldByName(QStringLiteral("id"))->AsInteger())); }
+  void Requery() {
+    const int master = master_.FieldByName(QStringLiteral("id"))->AsInteger();
+    Requery(statementFor_(master), leftClosed_(master));
+  }
 
   TTestDialogSink sink_;
   TComponent owner_;
@@ -103,6 +111,7 @@ protected:
   TbrDBDataSet* detailData_ = new TbrDBDataSet(&owner_);
   TbrBandView* masterBand_ = nullptr;
   std::function<QString(int master)> statementFor_ = LinesOf;
+  std::function<bool(int master)> leftClosed_ = [](int) { return false; };
 };
 
 // What the second master's query holds, and the lines it then prints (none:
@@ -110,13 +119,16 @@ protected:
 struct SecondMasterQuery {
   const char* name;
   QString (*statement)(int master);
+  bool leftClosed;
   QStringList printed;
 };
 
 const SecondMasterQuery kSecondMasterQueries[] = {
-    {"the same statement", LinesOf, {"D:b1", "S:21"}},
-    {"t first, a number", NumbersOf, {"D:21", "S:21"}},
-    {"no t", WithoutText, {}},
+    {"the same statement", LinesOf, false, {"D:b1", "S:21"}},
+    {"t first, a number", NumbersOf, false, {"D:21", "S:21"}},
+    {"no t", WithoutText, false, {}},
+    {"the same statement, left closed", LinesOf, true, {"D:b1", "S:21"}},
+    {"no t, left closed", WithoutText, true, {}},
 };
 
 TEST_P(DataRequeryTest, EachMasterPrintsTheFieldsOfItsOwnQuery) {
@@ -124,10 +136,13 @@ TEST_P(DataRequeryTest, EachMasterPrintsTheFieldsOfItsOwnQuery) {
   for (const SecondMasterQuery& second : kSecondMasterQueries) {
     SCOPED_TRACE(second.name);
     statementFor_ = [&second](int master) { return master == 2 ? second.statement(master) : LinesOf(master); };
-    if (second.printed.isEmpty()) {
+    leftClosed_ = [&second](int master) { return master == 2 && second.leftClosed; };
+    const bool movedClosed = second.leftClosed && !GetParam().readsALeftClosedDetailFirst;
+    if (movedClosed || second.printed.isEmpty()) {
       EXPECT_FALSE(report_.PrepareReport());
-      EXPECT_TRUE(RunState().ErrorMessage.contains(LoadLocalizedString(brstr::UndefinedSymbol) + QStringLiteral(" \"t\"")))
-          << RunState().ErrorMessage.toStdString();
+      const QString error = movedClosed ? QStringLiteral("Cannot perform this operation on a closed dataset")
+                                        : LoadLocalizedString(brstr::UndefinedSymbol) + QStringLiteral(" \"t\"");
+      EXPECT_TRUE(RunState().ErrorMessage.contains(error)) << RunState().ErrorMessage.toStdString();
       continue;
     }
     ASSERT_TRUE(report_.PrepareReport()) << RunState().ErrorMessage.toStdString();
@@ -137,9 +152,10 @@ TEST_P(DataRequeryTest, EachMasterPrintsTheFieldsOfItsOwnQuery) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DataRequeryTest,
-                         ::testing::Values(RequeryRoad{"DetailOnFirst", &DataRequeryTest::InstallDetailOnFirst},
-                                           RequeryRoad{"MasterOnNext", &DataRequeryTest::InstallMasterOnFirstAndOnNext},
-                                           RequeryRoad{"ReportScript", &DataRequeryTest::InstallScript}),
+                         ::testing::Values(RequeryRoad{"DetailOnFirst", &DataRequeryTest::InstallDetailOnFirst, false},
+                                           RequeryRoad{"MasterOnNext", &DataRequeryTest::InstallMasterOnFirstAndOnNext,
+                                                       false},
+                                           RequeryRoad{"ReportScript", &DataRequeryTest::InstallScript, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

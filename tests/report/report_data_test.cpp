@@ -12,6 +12,7 @@
 #include "report/engine/data_dictionary.h"
 #include "report/engine/globals.h"
 #include "report/engine/page.h"
+#include "report/engine/strings.h"
 #include "report/expression/variables.h"
 #include "report/objects/memo_view.h"
 #include "report/objects/picture_view.h"
@@ -91,6 +92,19 @@ TEST_F(ReportDataTest, PictureBoundToABlobFieldShowsEachRecordsImage) {
   const std::unique_ptr<TBitmap> page = DrawnPage(report_, 0);
   EXPECT_EQ(page->Canvas()->Pixels(MarginX + 40, MarginY + 20), clRed) << "the first record's photo";
   EXPECT_NE(page->Canvas()->Pixels(MarginX + 40, MarginY + 60), clRed) << "the second record has none";
+}
+
+// A field renamed while the report prints is found by its new name only:
+// the name the report found it by on the first record names no field now.
+TEST_F(ReportDataTest, AFieldRenamedWhileTheReportPrintsIsNoLongerFoundByItsOldName) {
+  build_.AddMemo(QStringLiteral("[qty]"), 20, 0, 100, 20);
+  data_->OnNext = [this](TbrDataset*) {
+    TField* qty = database_.Query().FindField(QStringLiteral("qty"));  // gone after the first move
+    if (qty) qty->SetFieldName(QStringLiteral("amount"));
+  };
+  EXPECT_FALSE(report_.PrepareReport());
+  const QString unknown = LoadLocalizedString(brstr::UndefinedSymbol) + QStringLiteral(" \"qty\"");
+  EXPECT_TRUE(RunState().ErrorMessage.contains(unknown)) << RunState().ErrorMessage.toStdString();
 }
 
 TEST_F(ReportDataTest, AliasesNameTheDataSetAndFieldBehindThem) {

@@ -619,6 +619,52 @@ TEST_F(HeldKeys, ColumnsNamedLikeTheRowidLeaveTheRowNamedByTheRowidOrItsKey) {
   }
 }
 
+// A record inserted and then given a new key in the caller's transaction
+// (with another value), the transaction rolled back: the record comes back
+// as the user's insert with the values given last, its key the one typed,
+// no key the table gave it; the rows shown are those the file holds, and
+// one post stores the record once. By an INTEGER PRIMARY KEY (the rowid)
+// and by the key of a table without rowid.
+TEST_F(HeldKeys, ARecordInsertedThenGivenANewKeyComesBackAsTheUsersInsertAfterARollback) {
+  const struct {
+    const char* name;
+    const char* schema;
+    int typedKey;  // the key typed as the record is inserted; 0: the table gives one
+  } tables[] = {
+      {"by its rowid", "create table w (k INTEGER PRIMARY KEY, name TEXT)", 0},
+      {"without rowid", "create table w (k INTEGER PRIMARY KEY, name TEXT) without rowid", 2},
+  };
+  for (const auto& table : tables) {
+    SCOPED_TRACE(table.name);
+    detail.reset();
+    DropTablesAndViews();
+    connection.Execute(table.schema);
+    connection.Execute("insert into w values (1, 'a')");
+    detail = Query("select * from w");
+    detail->Open();
+    connection.BeginTrans();
+    detail->Append();
+    if (table.typedKey != 0) detail->FieldByName("k")->SetAsInteger(table.typedKey);
+    detail->FieldByName("name")->SetAsString("b");
+    detail->Post();
+    ASSERT_EQ(detail->FieldByName("k")->AsInteger(), 2);
+    detail->Edit();
+    detail->FieldByName("k")->SetAsInteger(10);
+    detail->FieldByName("name")->SetAsString("c");
+    detail->Post();
+    connection.RollbackTrans();
+    EXPECT_EQ(Contents(), QStringList({"w: 1|a"}));
+    ASSERT_EQ(detail->State(), dsInsert) << "the user's insert given back";
+    EXPECT_EQ(detail->FieldByName("k")->AsInteger(), 10);
+    EXPECT_EQ(detail->FieldByName("name")->AsString(), "c");
+    EXPECT_EQ(detail->RecordCount(), 1);
+
+    detail->Post();
+    EXPECT_EQ(Contents(), QStringList({"w: 10|c", "w: 1|a"}));
+    EXPECT_EQ(Shown(detail.get(), {"k", "name"}), QStringList({"1|a", "10|c"}));
+  }
+}
+
 // A batch is all or nothing in the caller's transaction too: a row the
 // table refuses undoes the rows applied before it, so that a caller that
 // commits all the same stores none of the batch, which stays pending as a

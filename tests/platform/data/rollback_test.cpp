@@ -489,6 +489,62 @@ TEST_F(Rollback, ARowWhoseTransactionAHandlerCommittedBeforeRaisingIsStoredOnce)
   }
 }
 
+// A connection's AfterRowWrite that rolls back the transaction the row was
+// written in and raises nothing: the insert, the edit and the delete are
+// refused, nothing of them stored, the record kept as the user gave it (the
+// deleted one still shown); in the caller's transaction and in the write's
+// own. Once the handler lets them be, each is stored once.
+TEST_F(Rollback, AWriteWhoseTransactionAHandlerRolledBackIsRefusedAndKept) {
+  enum Write { Insert, Edit, Delete };
+  const struct {
+    Write write;
+    const char* name;
+    TDataSetState kept;
+    const char* shown;   // the record kept
+    QStringList stored;  // once the handler lets it be
+  } writes[] = {
+      {Insert, "an insert", dsInsert, "bucket", {"box", "pen", "bucket"}},
+      {Edit, "an edit", dsEdit, "crate", {"crate", "pen"}},
+      {Delete, "a delete", dsBrowse, "box", {"pen"}},
+  };
+  for (const auto& write : writes) {
+    for (const bool inTheCallers : {true, false}) {
+      SCOPED_TRACE(QString("%1, %2").arg(write.name, inTheCallers ? "in the caller's transaction" : "in its own")
+                       .toStdString());
+      connection.Execute("delete from units; insert into units values ('box'), ('pen')");
+      auto units = Query("select mc from units");
+      connection.AfterRowWrite = [](TADOConnection* written, const TRowWrite&) { written->RollbackTrans(); };
+      // The write, or its record posted again where it was kept.
+      auto run = [&] {
+        if (write.write == Delete) {
+          units->Delete();
+          return;
+        }
+        if (units->State() == dsBrowse) {
+          if (write.write == Insert) units->Append();
+          else units->Edit();
+          units->FieldByName("mc")->SetAsString(write.shown);
+        }
+        units->Post();
+      };
+      if (inTheCallers) connection.BeginTrans();
+      EXPECT_THROW(run(), EDatabaseError);
+      EXPECT_FALSE(connection.InTransaction());
+      EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"box", "pen"}));
+      ASSERT_EQ(units->State(), write.kept);
+      EXPECT_EQ(units->FieldByName("mc")->AsString(), write.shown);
+      EXPECT_EQ(units->RecordCount(), 2);
+
+      connection.AfterRowWrite = nullptr;
+      run();
+      EXPECT_EQ(Stored("select mc from units order by rowid"), write.stored);
+      EXPECT_EQ(units->State(), dsBrowse);
+      EXPECT_EQ(Shown(units.get(), "mc"), write.stored);
+      EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    }
+  }
+}
+
 // Without an error handler too: a caller that catches the refusal inside
 // its transaction, mends the value and posts again, then commits, stores
 // the row once; a delete refused once and made again deletes one row.
@@ -1065,8 +1121,9 @@ TEST_F(DocumentRollback, AfterAFailedSaveTheMasterStoresNothingWithoutItsHeldLin
 // draws one and raises. The line is stored where its statement reads it
 // under its master's key: the text takes the new key only for a column the
 // WHERE compares bare; anywhere else the post is refused, nothing of it
-// written, the hook's draw included, and stored once the key is set. The
-// file read back.
+// written, the hook's draw included, and stored once the key is set, also
+// where the link reads the master by another of its values (its name),
+// which the new key leaves as it was. The file read back.
 TEST_F(DocumentRollback, AHeldLineIsStoredWhereItsStatementReadsItOrRefused) {
   enum Hook { NoHook, Stamps, SetsTheKey, RewritesTheKey, Draws, DrawsAndRaises };
   enum Action { Posted, Moved, Cancelled, Closed };
@@ -1096,6 +1153,7 @@ TEST_F(DocumentRollback, AHeldLineIsStoredWhereItsStatementReadsItOrRefused) {
       {"d where mid is :id", 0, false, false},
       {"d where mid = :id and mid2 = :id + 0", 0, false, false},
       {"d where mid in (select id from m where id = :id)", 0, false, false},
+      {"d where mid in (select id from m where name = :name)", 0, false, false},
       {"d where case when mid = :id then 1 end = 1", 0, false, false},
       {"d where d.mid = :id or line = 'x'", 0, false, false},
       {"d where not mid = :id", 100, false, true},
