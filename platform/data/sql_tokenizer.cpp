@@ -135,8 +135,11 @@ private:
 
 }  // namespace
 
+// Asked of most tokens for many words: the length turns most of them away
+// before a case-blind comparison, which folds each character.
 bool TSqlToken::IsWord(const char* lowerWord) const {
-  return kind == TSqlTokenKind::Word && text.compare(QLatin1String(lowerWord), Qt::CaseInsensitive) == 0;
+  const QLatin1String word(lowerWord);
+  return kind == TSqlTokenKind::Word && text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
 }
 
 bool TSqlToken::IsSymbol(const char* symbol) const {

@@ -2,21 +2,25 @@
 #include "platform/data/sql_values.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QString>
+#include <QtCore/QStringView>
 
 TSqlColumnKind ColumnKindOfDeclaredType(const QString& declaredType) {
   const QString t = declaredType.trimmed().toUpper();
   if (t.isEmpty()) return TSqlColumnKind::Unknown;
-  const auto has = [&t](const char* part) { return t.contains(QLatin1String(part)); };
-  const auto starts = [&t](const char* word) { return t.startsWith(QLatin1String(word)); };
-  if (has("BOOL") || starts("BIT") || has("YESNO") || has("LOGICAL")) return TSqlColumnKind::Boolean;
-  if (has("DATETIME") || has("TIMESTAMP")) return TSqlColumnKind::DateTime;
-  if (has("DATE")) return TSqlColumnKind::Date;
-  if (has("TIME")) return TSqlColumnKind::Time;
-  if (has("CURRENCY") || has("MONEY")) return TSqlColumnKind::Currency;
+  // UTF-16 parts: Latin-1 ones would be converted at every search, and the
+  // type of each parameter's column is judged as each statement is prepared.
+  const auto has = [&t](QStringView part) { return t.contains(part); };
+  const auto starts = [&t](QStringView word) { return t.startsWith(word); };
+  if (has(u"BOOL") || starts(u"BIT") || has(u"YESNO") || has(u"LOGICAL")) return TSqlColumnKind::Boolean;
+  if (has(u"DATETIME") || has(u"TIMESTAMP")) return TSqlColumnKind::DateTime;
+  if (has(u"DATE")) return TSqlColumnKind::Date;
+  if (has(u"TIME")) return TSqlColumnKind::Time;
+  if (has(u"CURRENCY") || has(u"MONEY")) return TSqlColumnKind::Currency;
   // SQLite's own affinity order.
-  if (has("INT")) return TSqlColumnKind::Integer;
-  if (has("CHAR") || has("CLOB") || has("TEXT") || has("MEMO")) return TSqlColumnKind::Text;
-  if (has("BLOB") || has("OLE") || has("IMAGE") || has("BINARY")) return TSqlColumnKind::Blob;
+  if (has(u"INT")) return TSqlColumnKind::Integer;
+  if (has(u"CHAR") || has(u"CLOB") || has(u"TEXT") || has(u"MEMO")) return TSqlColumnKind::Text;
+  if (has(u"BLOB") || has(u"OLE") || has(u"IMAGE") || has(u"BINARY")) return TSqlColumnKind::Blob;
   return TSqlColumnKind::Float;
 }
 
