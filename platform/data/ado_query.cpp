@@ -772,7 +772,7 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
                                           "does not take: set the key or cancel the record"),
                            QString(), TDatabaseFailure::MasterKeyChanged);
   };
-  InUndoableWrite(connection, held || connection->AfterRowWrite || MayNameSeveralRows(), write);
+  OwnWrite(held || connection->AfterRowWrite || MayNameSeveralRows(), write);
   EndHeldPost(true);
 }
 
@@ -937,7 +937,7 @@ void TCustomADODataSet::ReadBack(TRecordUpdate& update, std::optional<qint64> ro
 
 void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
-  InUndoableWrite(connection, connection->AfterRowWrite || MayNameSeveralRows(), [&] {
+  OwnWrite(connection->AfterRowWrite || MayNameSeveralRows(), [&] {
     TSqlParams params;
     const QString where = RowCondition(update.OldValues, params);
     RunWrite(update, QStringLiteral("delete from %1 where %2").arg(a_->writtenTable, where), params);
@@ -949,7 +949,18 @@ void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
 // the rows written before it, so that the batch stays pending as a whole
 // and a caller that commits all the same stores none of it twice.
 void TCustomADODataSet::InternalApplyBatch(std::vector<TRecordUpdate>& updates) {
-  InUndoableWrite(RequireConnection(), true, [&] { TDataSet::InternalApplyBatch(updates); });
+  OwnWrite(true, [&] { TDataSet::InternalApplyBatch(updates); });
+}
+
+// A write that failed is undone, or left to its caller's rollback: the rows
+// its table's rules deleted come back with it, so none is shown gone.
+void TCustomADODataSet::OwnWrite(bool refusableAfterWrite, const std::function<void()>& work) {
+  try {
+    InUndoableWrite(RequireConnection(), refusableAfterWrite, work);
+  } catch (...) {
+    a_->otherRowsDeleted = false;
+    throw;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -119,6 +120,7 @@ private:
   void RunWrite(const TRecordUpdate& update, const QString& sql,
                 const std::vector<std::pair<QString, Variant>>& params);
   void ShowOtherRowsDeleted();
+  void OwnWrite(bool refusableAfterWrite, const std::function<void()>& work);
   void TakeNewRowId(TRecordUpdate& update) const;
   // The written row's rowid, unassigned when the data set reads none.
   Variant WrittenRowId(const TRecordUpdate& update) const;

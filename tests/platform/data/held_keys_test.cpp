@@ -575,6 +575,37 @@ TEST_F(HeldKeys, AWriteTheTablesConflictRuleIgnoresOrReplacesIsShownAsTheFileHol
   }
 }
 
+// A batch whose REPLACE deleted another row, then failed on a later row,
+// is undone whole: nothing it deleted stays gone, so the user's next post
+// to the batch keeps every pending change rather than reading the rows again.
+TEST_F(HeldKeys, AFailedBatchLeavesNoDeletedRowsToShowOnTheNextPost) {
+  connection.Execute("create table g (id INTEGER PRIMARY KEY, code TEXT UNIQUE ON CONFLICT REPLACE, "
+                     "qty INTEGER CHECK (qty >= 0)); insert into g values (1, 'A', 1), (2, 'B', 1), (3, 'C', 1)");
+  detail = std::make_unique<TADOQuery>();
+  detail->SetConnection(&connection);
+  detail->SetLockType(ltBatchOptimistic);
+  detail->SQL()->SetText("select * from g order by id");
+  detail->Open();
+  GoToExactly(detail.get(), "code", "B");
+  detail->Edit();
+  detail->FieldByName("code")->SetAsString("A");
+  detail->Post();
+  GoToExactly(detail.get(), "code", "C");
+  detail->Edit();
+  detail->FieldByName("qty")->SetAsInteger(-1);
+  detail->Post();
+  EXPECT_FALSE(Raised([&] { detail->UpdateBatch(); }).message.isEmpty());
+  const QStringList before = {"1|A|1", "2|B|1", "3|C|1"};
+  EXPECT_EQ(StoredRows(Path(), "select id, code, qty from g"), before);
+  GoToExactly(detail.get(), "id", "1");
+  detail->Edit();
+  detail->FieldByName("qty")->SetAsInteger(5);
+  detail->Post();
+  EXPECT_TRUE(detail->UpdatesPending());
+  EXPECT_EQ(Shown(detail.get(), {"id", "code", "qty"}), QStringList({"1|A|5", "2|A|1", "3|C|-1"}));
+  EXPECT_EQ(StoredRows(Path(), "select id, code, qty from g"), before);
+}
+
 // Columns named rowid, _rowid_ or oid (in any case) read those columns,
 // not the rowid: a row is written by a name SQLite still gives its rowid,
 // else by its key, and a table that leaves neither is not written. The
