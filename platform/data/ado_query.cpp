@@ -306,7 +306,7 @@ bool TCustomADODataSet::CanModify() const {
 QString TCustomADODataSet::ReadOnlyMessage() const {
   if (a_->lockType == ltReadOnly) return TDataSet::ReadOnlyMessage();
   return QStringLiteral("Cannot modify a read-only dataset: its rows do not come from one table "
-                        "with a key (a join, an aggregate or an expression)");
+                        "with a key (a join, a table read more than once, an aggregate or an expression)");
 }
 
 std::vector<int> TCustomADODataSet::IdentityColumns() const {
@@ -650,7 +650,11 @@ void TCustomADODataSet::ReadBatch(int count) {
 void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   TFieldDefs* defs = FieldDefs();
   defs->Clear();
-  a_->sourceTable = !a_->rowsWritten && SelectsTableRows(TokenizeSql(CommandText(), TSqlFlavor::Jet))
+  // A table read twice gives a column's value from one row and the key
+  // from another: written by that key, the value would land in the wrong
+  // row. A data set that never writes needs no answer.
+  a_->sourceTable = !a_->rowsWritten && SelectsTableRows(TokenizeSql(CommandText(), TSqlFlavor::Jet)) &&
+                            (a_->lockType == ltReadOnly || statement.ReadsSourceOnce())
                         ? statement.SourceTable()
                         : QString();
   a_->columnNames.clear();
