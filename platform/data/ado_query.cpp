@@ -82,7 +82,7 @@ void InUndoableWrite(TADOConnection* connection, bool refusableAfterWrite, const
   try {
     work();
   } catch (...) {
-    connection->NoteFailedStatement();
+    connection->NoteTransactionEnd();
     if (savepoint != 0) connection->RollbackToSavepoint(savepoint);
     else if (own && connection->TransactionBegun(transaction)) connection->RollbackTrans();
     if (!connection->TransactionCommitted(transaction)) throw;
@@ -890,7 +890,8 @@ void TCustomADODataSet::TakeNewRowId(TRecordUpdate& update) const {
 
 // A hook that rolled back the transaction the row was written in, and
 // raised nothing, undid the row all the same: the write is refused, so
-// that the record stays the user's to store again.
+// that the record stays the user's to store again. SQLite is asked: the
+// hook may have ended it by a statement (the text rollback, commit or end).
 void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
   TADOConnection* connection = a_->connection;
   if (!connection->AfterRowWrite) return;
@@ -902,7 +903,8 @@ void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
   }
   const std::int64_t transaction = connection->CurrentTransaction();
   connection->AfterRowWrite(connection, write);
-  if (!connection->TransactionBegun(transaction) && !connection->TransactionCommitted(transaction))
+  connection->NoteTransactionEnd();
+  if (connection->CurrentTransaction() != transaction && !connection->TransactionCommitted(transaction))
     Error(kRowRolledBack);
 }
 

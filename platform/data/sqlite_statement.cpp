@@ -163,6 +163,10 @@ struct SqliteStatement::Private {
   bool rowIdUsable = false;
   int selects = 0;  // SELECT words in the text, where the rowid was added to it
   bool mayWrite = false;  // changes data or transaction state: open queries finish first
+  // BEGIN, COMMIT, ROLLBACK, SAVEPOINT, RELEASE: SQLite calls them read-only
+  // and they return no columns. One that ends the transaction BeginTrans
+  // began is told to the database (invariant 7 of sqlite_connection.h).
+  bool transactionStatement = false;
   std::function<void()> finishBeforeWrite;
   QString sourceTable;
   QString sourceDatabase;
@@ -190,6 +194,8 @@ struct SqliteStatement::Private {
     }
     *rest = tail ? QString::fromUtf8(tail, utf8.constData() + utf8.size() - tail) : QString();
     mayWrite = stmt && StatementMayWrite(stmt);
+    transactionStatement = stmt && sqlite3_stmt_readonly(stmt) != 0 && sqlite3_column_count(stmt) == 0 &&
+                           sqlite3_stmt_isexplain(stmt) == 0;
     return stmt != nullptr;
   }
 
@@ -481,7 +487,10 @@ bool SqliteStatement::Step() {
   if (d->mayWrite && !sqlite3_stmt_busy(stmt)) d->database->BeforeChange(this);
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
+  if (rc == SQLITE_DONE) {
+    if (d->transactionStatement) d->database->NoteTransactionStatement(d->sql);
+    return false;
+  }
   const EDatabaseError error = SqliteFailure(sqlite3_db_handle(stmt), QString(), d->sql);
   sqlite3_reset(stmt);  // ready to run again once the cause is mended
   d->database->NoteFailure(error);
