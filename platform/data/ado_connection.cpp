@@ -87,8 +87,8 @@ struct TADOConnection::Private {
   std::map<QString, QString> procedures;  // by upper-cased name
   std::int64_t transaction = 0;           // the one begun and not yet ended; 0: none
   std::int64_t lastCommitted = 0;  // TransactionCommitted
-  // SQLite rolled the transaction back by itself and the data sets have
-  // been told (NoteFailedStatement); its caller has not ended it yet.
+  // The transaction was rolled back without RollbackTrans and the data
+  // sets have been told (NoteTransactionEnd); its caller has not ended it yet.
   bool lossTold = false;
   // The savepoints open in it, oldest first, each with the data sets' last
   // stored change as it began (TDataSet::LastStoredChange).
@@ -169,6 +169,7 @@ void TADOConnection::Open() { SetConnected(true); }
 void TADOConnection::Close() { SetConnected(false); }
 
 int TADOConnection::BeginTrans() {
+  NoteTransactionEnd();
   Database().BeginTrans();
   d->transaction = NextTransactionNumber();
   d->lossTold = false;
@@ -177,21 +178,26 @@ int TADOConnection::BeginTrans() {
 }
 
 void TADOConnection::CommitTrans() {
-  NoteFailedStatement();
+  NoteTransactionEnd();
   try {
     Database().CommitTrans();
   } catch (...) {
     RollbackTrans();
     throw;
   }
+  EndCommitted();
+}
+
+void TADOConnection::EndCommitted() {
   d->savepoints.clear();
   d->lastCommitted = d->transaction;
   EndTransaction(std::exchange(d->transaction, 0), true);
 }
 
 // SQLite may have rolled back by itself after a failed statement: the data
-// sets are told all the same.
+// sets are told all the same. One a statement committed stays committed.
 void TADOConnection::RollbackTrans() {
+  EndCommittedByStatement();
   const std::int64_t ended = std::exchange(d->transaction, 0);
   d->lossTold = false;
   d->savepoints.clear();
@@ -206,7 +212,10 @@ void TADOConnection::RollbackTrans() {
 
 bool TADOConnection::InTransaction() const { return Connected() && d->database.InTransaction(); }
 
-std::int64_t TADOConnection::CurrentTransaction() const { return InTransaction() ? d->transaction : 0; }
+// A transaction a statement began after the caller's was rolled back is nobody's.
+std::int64_t TADOConnection::CurrentTransaction() const {
+  return InTransaction() && !d->lossTold ? d->transaction : 0;
+}
 
 bool TADOConnection::TransactionBegun(std::int64_t transaction) const {
   return transaction != 0 && transaction == d->transaction;
@@ -243,14 +252,24 @@ void TADOConnection::ShowRestored(const std::function<void(TDataSet*)>& restore)
   --rollbacksBeingShown;
 }
 
-// Data sets that stored or read in the transaction are shown the file again
-// once, before anything else hears of the failure; the transaction's number
-// stays until its caller ends it.
-void TADOConnection::NoteFailedStatement() {
-  if (d->transaction == 0 || d->lossTold || !Connected() || !d->database.TransactionLost()) return;
+// SQLite is asked what became of the transaction. One a statement committed
+// ends as through CommitTrans. For one rolled back, data sets that stored or
+// read in it are shown the file again once, before anything else hears of
+// it; the transaction's number stays until its caller ends it.
+void TADOConnection::NoteTransactionEnd() {
+  if (EndCommittedByStatement() || d->transaction == 0 || d->lossTold || !Connected() ||
+      !d->database.TransactionLost())
+    return;
   d->lossTold = true;
   d->savepoints.clear();
   ShowRestored([&](TDataSet* dataSet) { dataSet->TransactionEnded(d->transaction, false); });
+}
+
+bool TADOConnection::EndCommittedByStatement() {
+  if (d->transaction == 0 || !Connected() || !d->database.TransactionCommittedByStatement()) return false;
+  d->database.CommitTrans();  // nothing is left to commit: ends it
+  EndCommitted();
+  return true;
 }
 
 bool TADOConnection::TransactionCommitted(std::int64_t transaction) const {
@@ -259,6 +278,7 @@ bool TADOConnection::TransactionCommitted(std::int64_t transaction) const {
 
 // Named by depth, so that the statements of each depth are prepared once.
 std::int64_t TADOConnection::BeginSavepoint() {
+  NoteTransactionEnd();
   if (!InTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
   const std::int64_t number = NextTransactionNumber();
   d->StatementsAt(d->savepoints.size()).begin->Execute();
@@ -276,6 +296,7 @@ void TADOConnection::ReleaseSavepoint(std::int64_t savepoint) { EndSavepoint(sav
 void TADOConnection::RollbackToSavepoint(std::int64_t savepoint) { EndSavepoint(savepoint, true); }
 
 void TADOConnection::EndSavepoint(std::int64_t savepoint, bool undo) {
+  NoteTransactionEnd();
   if (!SavepointOpen(savepoint)) return;
   const auto ended = std::ranges::find(d->savepoints, savepoint, &Private::Savepoint::number);
   const std::int64_t changesBefore = ended->changesBefore;
@@ -295,12 +316,15 @@ bool TADOConnection::ShowingRollback() { return rollbacksBeingShown > 0; }
 int TADOConnection::Execute(const QString& sql) { return Execute(sql, {}); }
 
 int TADOConnection::Execute(const QString& sql, const TSqlParams& params) {
+  int changed = 0;
   try {
-    return Database().Execute(sql, params);
+    changed = Database().Execute(sql, params);
   } catch (const EDatabaseError&) {
-    NoteFailedStatement();
+    NoteTransactionEnd();
     throw;
   }
+  NoteTransactionEnd();
+  return changed;
 }
 
 void TADOConnection::RegisterProcedure(const QString& name, const QString& sql) {

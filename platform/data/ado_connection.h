@@ -86,16 +86,19 @@ public:
   // through the connection: a hook that committed it stored for good what
   // was written in it.
   bool TransactionCommitted(std::int64_t transaction) const;
-  // Asked after a statement of the connection failed (a data set's write,
-  // Execute; CommitTrans and RollbackTrans ask by themselves): when SQLite
-  // rolled back by itself the transaction BeginTrans began (a full disk, a
-  // conflict clause that rolls back), its data sets are told at once, as
-  // after RollbackTrans. The transaction stays the caller's to end: until
-  // then InTransaction is false and no write goes through on the
-  // connection (SqliteDatabase invariant 7), CommitTrans raises that the
-  // transaction was rolled back and why (EDatabaseError::TransactionRolledBack),
-  // and RollbackTrans ends it.
-  void NoteFailedStatement();
+  // Asks SQLite whether the transaction BeginTrans began still stands;
+  // asked after a statement of the connection failed or a handler ran (a
+  // data set's write and its AfterRowWrite; Execute, BeginTrans,
+  // CommitTrans, RollbackTrans and the savepoints ask by themselves). One
+  // that a statement committed (a handler's text commit or end) is ended
+  // as by CommitTrans. When SQLite rolled it back by itself (a full disk, a
+  // conflict clause that rolls back) or a statement did (the text
+  // rollback), its data sets are told at once, as after RollbackTrans. The
+  // transaction stays the caller's to end: until then InTransaction is
+  // false and no write goes through on the connection (SqliteDatabase
+  // invariant 7), CommitTrans raises that the transaction was rolled back
+  // and why (EDatabaseError::TransactionRolledBack), and RollbackTrans ends it.
+  void NoteTransactionEnd();
   // True while this thread shows the data sets of a rollback, on any
   // connection, as stored again. Meanwhile no write from this thread goes
   // through on any connection: a row a data set posts, deletes or applies
@@ -151,6 +154,8 @@ protected:
 
 private:
   void EndTransaction(std::int64_t transaction, bool committed);
+  void EndCommitted();
+  bool EndCommittedByStatement();
   void TellRegistered(const std::vector<TDataSet*>& dataSets, const std::function<void(TDataSet*)>& tell);
   void ShowRestored(const std::function<void(TDataSet*)>& restore);
   void EndSavepoint(std::int64_t savepoint, bool undo);

@@ -82,7 +82,7 @@ void InUndoableWrite(TADOConnection* connection, bool refusableAfterWrite, const
   try {
     work();
   } catch (...) {
-    connection->NoteFailedStatement();
+    connection->NoteTransactionEnd();
     if (savepoint != 0) connection->RollbackToSavepoint(savepoint);
     else if (own && connection->TransactionBegun(transaction)) connection->RollbackTrans();
     if (!connection->TransactionCommitted(transaction)) throw;
@@ -306,7 +306,7 @@ bool TCustomADODataSet::CanModify() const {
 QString TCustomADODataSet::ReadOnlyMessage() const {
   if (a_->lockType == ltReadOnly) return TDataSet::ReadOnlyMessage();
   return QStringLiteral("Cannot modify a read-only dataset: its rows do not come from one table "
-                        "with a key (a join, an aggregate or an expression)");
+                        "with a key (a join, a table read more than once, an aggregate or an expression)");
 }
 
 std::vector<int> TCustomADODataSet::IdentityColumns() const {
@@ -650,7 +650,11 @@ void TCustomADODataSet::ReadBatch(int count) {
 void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   TFieldDefs* defs = FieldDefs();
   defs->Clear();
-  a_->sourceTable = !a_->rowsWritten && SelectsTableRows(TokenizeSql(CommandText(), TSqlFlavor::Jet))
+  // A table read twice gives a column's value from one row and the key
+  // from another: written by that key, the value would land in the wrong
+  // row. A data set that never writes needs no answer.
+  a_->sourceTable = !a_->rowsWritten && SelectsTableRows(TokenizeSql(CommandText(), TSqlFlavor::Jet)) &&
+                            (a_->lockType == ltReadOnly || statement.ReadsSourceOnce())
                         ? statement.SourceTable()
                         : QString();
   a_->columnNames.clear();
@@ -886,7 +890,8 @@ void TCustomADODataSet::TakeNewRowId(TRecordUpdate& update) const {
 
 // A hook that rolled back the transaction the row was written in, and
 // raised nothing, undid the row all the same: the write is refused, so
-// that the record stays the user's to store again.
+// that the record stays the user's to store again. SQLite is asked: the
+// hook may have ended it by a statement (the text rollback, commit or end).
 void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
   TADOConnection* connection = a_->connection;
   if (!connection->AfterRowWrite) return;
@@ -898,7 +903,8 @@ void TCustomADODataSet::ReportRowWrite(const TRecordUpdate& update) const {
   }
   const std::int64_t transaction = connection->CurrentTransaction();
   connection->AfterRowWrite(connection, write);
-  if (!connection->TransactionBegun(transaction) && !connection->TransactionCommitted(transaction))
+  connection->NoteTransactionEnd();
+  if (connection->CurrentTransaction() != transaction && !connection->TransactionCommitted(transaction))
     Error(kRowRolledBack);
 }
 

@@ -76,7 +76,7 @@ EDatabaseError RefusedFileFailure(const TSqliteFileRefusal& refusal, const QStri
 }
 
 EDatabaseError TransactionRolledBackFailure(const EDatabaseError& cause) {
-  EDatabaseError failure(QStringLiteral("The transaction was rolled back by the database after a failed statement; "
+  EDatabaseError failure(QStringLiteral("The transaction was rolled back before its caller ended it; "
                                         "nothing of it was stored: ") + cause.Message(),
                          QString(), cause.Failure(), cause.SystemErrorNumber());
   failure.transactionRolledBack_ = true;

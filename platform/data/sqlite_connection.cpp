@@ -7,6 +7,7 @@
 #include "platform/data/journal_in_memory.h"
 #include "platform/data/sql_functions.h"
 #include "platform/data/sql_quoting.h"
+#include "platform/data/sql_tokenizer.h"
 #include "platform/data/sqlite_file_check.h"
 #include "platform/rtl/user_file.h"
 #include "platform/rtl/variant.h"
@@ -224,9 +225,11 @@ struct SqliteDatabase::Private {
   std::unique_ptr<QTemporaryDir> privateCopy;  // what db reads for an AsItStands file, when set
   std::vector<SqliteStatement*> statements;
   // BeginTrans began a transaction that CommitTrans or RollbackTrans has not
-  // ended; with SQLite out of it, what ended it (invariant 7).
+  // ended; with SQLite out of it, what rolled it back (invariant 7), or that
+  // a statement committed it.
   bool transactionBegun = false;
   std::optional<EDatabaseError> endedBy;
+  bool committedByStatement = false;
   // TableSchema: by database, the statement reading its schema version,
   // prepared once; by database and table, what was learnt at which version.
   struct TLearntSchema {
@@ -397,6 +400,7 @@ void SqliteDatabase::Close() {
   d->privateCopy.reset();
   d->transactionBegun = false;
   d->endedBy.reset();
+  d->committedByStatement = false;
 }
 
 bool SqliteDatabase::IsOpen() const { return d->db != nullptr; }
@@ -430,9 +434,15 @@ void SqliteDatabase::BeginTrans() {
   Exec(d->db, "begin immediate");
   d->transactionBegun = true;
   d->endedBy.reset();
+  d->committedByStatement = false;
 }
 
 void SqliteDatabase::CommitTrans() {
+  if (TransactionCommittedByStatement()) {
+    d->transactionBegun = false;
+    d->committedByStatement = false;
+    return;
+  }
   if (TransactionLost()) {
     const EDatabaseError failure = LostTransactionFailure();
     RollbackTrans();
@@ -447,6 +457,7 @@ void SqliteDatabase::CommitTrans() {
 void SqliteDatabase::RollbackTrans() {
   d->transactionBegun = false;
   d->endedBy.reset();
+  d->committedByStatement = false;
   if (!InTransaction()) return;
   try {
     FinishOpenQueries();
@@ -458,7 +469,15 @@ void SqliteDatabase::RollbackTrans() {
 
 bool SqliteDatabase::InTransaction() const { return sqlite3_get_autocommit(d->Live()) == 0; }
 
-bool SqliteDatabase::TransactionLost() const { return d->transactionBegun && !InTransaction(); }
+// A transaction a statement rolled back stays lost when another statement
+// begins a transaction since: that one is not the caller's.
+bool SqliteDatabase::TransactionLost() const {
+  return d->transactionBegun && !d->committedByStatement && (d->endedBy || !InTransaction());
+}
+
+bool SqliteDatabase::TransactionCommittedByStatement() const {
+  return d->transactionBegun && d->committedByStatement;
+}
 
 EDatabaseError SqliteDatabase::LostTransactionFailure() const {
   return TransactionRolledBackFailure(
@@ -467,6 +486,18 @@ EDatabaseError SqliteDatabase::LostTransactionFailure() const {
 
 void SqliteDatabase::NoteFailure(const EDatabaseError& failure) {
   if (TransactionLost() && !d->endedBy) d->endedBy = failure;
+}
+
+// Only COMMIT (or END) and ROLLBACK end a transaction begun by BEGIN and
+// succeed; RELEASE ends only one begun by SAVEPOINT.
+void SqliteDatabase::NoteTransactionStatement(const QString& statement) {
+  if (!d->transactionBegun || d->endedBy || d->committedByStatement || InTransaction()) return;
+  for (const TSqlToken& token : TokenizeSql(statement, TSqlFlavor::Sqlite)) {
+    if (!token.IsSignificant()) continue;
+    if (token.IsWord("commit") || token.IsWord("end")) d->committedByStatement = true;
+    else d->endedBy = EDatabaseError(QStringLiteral("A statement rolled the transaction back"), statement);
+    return;
+  }
 }
 
 QStringList SqliteDatabase::TableNames(bool systemTables) const {

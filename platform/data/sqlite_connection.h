@@ -33,9 +33,10 @@
 //     statement itself: every statement SQLite accepts runs or raises
 //     EDatabaseError.
 //  7. No write that would have joined a transaction SQLite rolled back by
-//     itself goes through on its own: until the transaction's caller ends
-//     it (CommitTrans, RollbackTrans), a statement that may change data and
-//     BeginTrans raise TransactionRolledBackFailure before anything runs.
+//     itself, or a statement of the program's own rolled back (the text
+//     rollback), goes through on its own: until the transaction's caller
+//     ends it (CommitTrans, RollbackTrans), a statement that may change data
+//     and BeginTrans raise TransactionRolledBackFailure before anything runs.
 #pragma once
 
 #include "platform/data/sqlite_statement.h"
@@ -96,12 +97,18 @@ public:
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const;
-  // True once SQLite has rolled back by itself, after a failed statement,
-  // the transaction BeginTrans began (a full disk, a conflict clause that
-  // rolls back), until CommitTrans or RollbackTrans ends it: meanwhile every
-  // write and BeginTrans is refused (invariant 7), and CommitTrans raises
-  // TransactionRolledBackFailure of the statement's failure.
+  // True once the transaction BeginTrans began was rolled back without
+  // RollbackTrans: by SQLite itself after a failed statement (a full disk, a
+  // conflict clause that rolls back) or by a statement run on the database
+  // (the text rollback), until CommitTrans or RollbackTrans ends it:
+  // meanwhile every write and BeginTrans is refused (invariant 7), and
+  // CommitTrans raises TransactionRolledBackFailure of the statement's
+  // failure, or saying which statement rolled it back.
   bool TransactionLost() const;
+  // True once a statement run on the database (the text commit or end)
+  // committed the transaction BeginTrans began, until CommitTrans, which
+  // then has nothing left to commit, or RollbackTrans ends it.
+  bool TransactionCommittedByStatement() const;
 
   // Tables and views in name order (case-blind); SQLite's own tables only
   // with systemTables. The password record is never listed.
@@ -190,6 +197,11 @@ private:
   void BeforeChange(const SqliteStatement* stepping = nullptr);
   // After a statement failed: keeps why SQLite ended the transaction, if it did.
   void NoteFailure(const EDatabaseError& failure);
+  // After a transaction statement ran (statement is its text): keeps how
+  // it ended the transaction BeginTrans began, if it did (SQLite says
+  // whether a transaction stands; the statement's first word says how it
+  // ended).
+  void NoteTransactionStatement(const QString& statement);
   EDatabaseError LostTransactionFailure() const;
 
   struct Private;

@@ -13,9 +13,12 @@
 #include <QtCore/QSet>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -35,10 +38,11 @@ bool IsBlank(const QString& rest) {
 }
 
 // "select a, b from t ..." -> "select a, b, _rowid_ from t ..." (rowId the
-// rowid's name), for a plain SELECT of table rows only. Empty when it does
-// not apply.
-QString WithRowIdColumn(const QString& nativeSql, const QString& rowId) {
+// rowid's name), for a plain SELECT of table rows only; selects counts the
+// SELECT words of the text. Empty when it does not apply.
+QString WithRowIdColumn(const QString& nativeSql, const QString& rowId, int& selects) {
   const std::vector<TSqlToken> tokens = TokenizeSql(nativeSql, TSqlFlavor::Sqlite);
+  selects = 0;
   if (!SelectsTableRows(tokens)) return {};
   int depth = 0;
   bool started = false;
@@ -51,11 +55,15 @@ QString WithRowIdColumn(const QString& nativeSql, const QString& rowId) {
     } else if (depth == 0 && (t.IsWord("distinct") || t.IsWord("all"))) {
       return {};
     }
+    if (t.IsWord("select")) ++selects;
     if (t.IsSymbol("(")) ++depth;
     if (t.IsSymbol(")")) --depth;
     if (depth == 0 && t.IsWord("from")) {
       QString tail;
-      for (size_t k = i; k < tokens.size(); ++k) tail += tokens[k].text;
+      for (size_t k = i; k < tokens.size(); ++k) {
+        tail += tokens[k].text;
+        if (tokens[k].IsWord("select")) ++selects;
+      }
       return head.trimmed() + QStringLiteral(", ") + rowId + u' ' + tail;
     }
     head += t.text;
@@ -153,7 +161,12 @@ struct SqliteStatement::Private {
   int rowIdColumn = -1;  // the hidden last column, when there is one
   mutable std::vector<TSqlColumnKind> kinds;  // by column, read once from the declared types
   bool rowIdUsable = false;
+  int selects = 0;  // SELECT words in the text, where the rowid was added to it
   bool mayWrite = false;  // changes data or transaction state: open queries finish first
+  // BEGIN, COMMIT, ROLLBACK, SAVEPOINT, RELEASE: SQLite calls them read-only
+  // and they return no columns. One that ends the transaction BeginTrans
+  // began is told to the database (invariant 7 of sqlite_connection.h).
+  bool transactionStatement = false;
   std::function<void()> finishBeforeWrite;
   QString sourceTable;
   QString sourceDatabase;
@@ -181,6 +194,8 @@ struct SqliteStatement::Private {
     }
     *rest = tail ? QString::fromUtf8(tail, utf8.constData() + utf8.size() - tail) : QString();
     mayWrite = stmt && StatementMayWrite(stmt);
+    transactionStatement = stmt && sqlite3_stmt_readonly(stmt) != 0 && sqlite3_column_count(stmt) == 0 &&
+                           sqlite3_stmt_isexplain(stmt) == 0;
     return stmt != nullptr;
   }
 
@@ -195,7 +210,7 @@ struct SqliteStatement::Private {
   // Prepares text with the rowid read under rowId in a hidden last column;
   // false where that cannot apply.
   bool PrepareWithRowId(sqlite3* db, const QString& text, const QString& rowId, QString* rest) {
-    const QString augmented = WithRowIdColumn(text, rowId);
+    const QString augmented = WithRowIdColumn(text, rowId, selects);
     if (augmented.isEmpty() || !Prepare(db, augmented, rest, false)) return false;
     nativeSql = augmented;
     rowIdColumn = sqlite3_column_count(stmt) - 1;
@@ -240,6 +255,64 @@ struct SqliteStatement::Private {
     if (rowIdUsable) return;
     Prepare(database.Handle(), text, &rest, true);
     nativeSql = text;
+  }
+
+  // The b-trees of table in the database numbered databaseIndex, by root
+  // page: true for the table's own, false for an index's.
+  std::map<int, bool> TableTrees(sqlite3* db, int& databaseIndex) const {
+    std::map<int, bool> trees;
+    const QByteArray database = sourceDatabase.toUtf8();
+    databaseIndex = -1;
+    for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i)
+      if (database == name) databaseIndex = i;
+    const QByteArray sql = "select rootpage, type = 'table' from " + QuoteSqliteIdentifier(sourceDatabase).toUtf8() +
+                           ".sqlite_schema where tbl_name = ?1 and rootpage > 0";
+    sqlite3_stmt* schema = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &schema, nullptr) != SQLITE_OK) FailSqlite(db);
+    const QByteArray table = sourceTable.toUtf8();
+    sqlite3_bind_text(schema, 1, table.constData(), static_cast<int>(table.size()), SQLITE_STATIC);
+    while (sqlite3_step(schema) == SQLITE_ROW) trees[sqlite3_column_int(schema, 0)] = sqlite3_column_int(schema, 1) != 0;
+    if (sqlite3_finalize(schema) != SQLITE_OK) FailSqlite(db);
+    return trees;
+  }
+
+  // Each reading of the table opens a cursor on the table's b-tree or, where
+  // an index holds every column it needs, on that index alone. An index
+  // cursor that finds the rows of a table cursor (DeferredSeek; NotFound of
+  // a table without rowid, keyed by the index's columns) is that reading's.
+  bool ReadsSourceOnce() const {
+    if (sourceTable.isEmpty()) return false;
+    // The rowid resolves only for a FROM of one table, and a single SELECT
+    // holds no other reading.
+    if (rowIdUsable && selects == 1) return true;
+    sqlite3* db = sqlite3_db_handle(Live());
+    int databaseIndex = -1;
+    const std::map<int, bool> trees = TableTrees(db, databaseIndex);
+    const QByteArray sql = "explain " + QByteArray(sqlite3_sql(stmt));
+    sqlite3_stmt* program = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &program, nullptr) != SQLITE_OK) FailSqlite(db);
+    std::set<int> tableCursors, indexCursors, serving;
+    std::map<int, int> columnCursor;  // by register: the cursor its last column was read from
+    // addr, opcode, p1, p2, p3, ...
+    while (sqlite3_step(program) == SQLITE_ROW) {
+      const auto* opcode = reinterpret_cast<const char*>(sqlite3_column_text(program, 1));
+      const int p1 = sqlite3_column_int(program, 2);
+      const int p2 = sqlite3_column_int(program, 3);
+      const int p3 = sqlite3_column_int(program, 4);
+      if (std::strcmp(opcode, "OpenRead") == 0 || std::strcmp(opcode, "ReopenIdx") == 0) {
+        const auto tree = trees.find(p2);
+        if (p3 == databaseIndex && tree != trees.end()) (tree->second ? tableCursors : indexCursors).insert(p1);
+      } else if (std::strcmp(opcode, "DeferredSeek") == 0) {
+        serving.insert(p1);
+      } else if (std::strcmp(opcode, "Column") == 0) {
+        columnCursor[p3] = p1;
+      } else if (std::strcmp(opcode, "NotFound") == 0 && tableCursors.contains(p1) && columnCursor.contains(p3)) {
+        serving.insert(columnCursor[p3]);
+      }
+    }
+    if (sqlite3_finalize(program) != SQLITE_OK) FailSqlite(db);
+    const auto alone = std::ranges::count_if(indexCursors, [&](int cursor) { return !serving.contains(cursor); });
+    return tableCursors.size() + static_cast<std::size_t>(alone) <= 1;
   }
 
   void FindDateParams() {
@@ -414,7 +487,10 @@ bool SqliteStatement::Step() {
   if (d->mayWrite && !sqlite3_stmt_busy(stmt)) d->database->BeforeChange(this);
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
+  if (rc == SQLITE_DONE) {
+    if (d->transactionStatement) d->database->NoteTransactionStatement(d->sql);
+    return false;
+  }
   const EDatabaseError error = SqliteFailure(sqlite3_db_handle(stmt), QString(), d->sql);
   sqlite3_reset(stmt);  // ready to run again once the cause is mended
   d->database->NoteFailure(error);
@@ -503,6 +579,7 @@ QByteArray SqliteStatement::ColumnBlob(int column) const {
 QString SqliteStatement::SourceTable() const { return d->sourceTable; }
 
 QString SqliteStatement::SourceDatabase() const { return d->sourceDatabase; }
+bool SqliteStatement::ReadsSourceOnce() const { return d->ReadsSourceOnce(); }
 bool SqliteStatement::HasRowId() const { return d->rowIdUsable; }
 
 qint64 SqliteStatement::RowId() const {

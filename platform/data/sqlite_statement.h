@@ -105,6 +105,12 @@ public:
   // The database SourceTable is in ("main", "temp" or an attached one's
   // name); empty when there is no source table.
   QString SourceDatabase() const;
+  // True when SQLite's program reads SourceTable in one place: a table
+  // read twice (joined with itself, again in a view or a subquery) gives
+  // columns of the same origin from different rows. Asked of SQLite (the
+  // cursors the program opens on the table and its indexes) unless the
+  // statement plainly reads one table: a rowid read with a single SELECT.
+  bool ReadsSourceOnce() const;
   // True when the rows carry SourceTable's rowid (prepared withRowId).
   bool HasRowId() const;
   qint64 RowId() const;  // of the current row

@@ -650,6 +650,62 @@ TEST_F(HeldKeys, ColumnsNamedLikeTheRowidLeaveTheRowNamedByTheRowidOrItsKey) {
   }
 }
 
+// A table the statement reads twice gives a column from one row and the
+// key from another: such a data set writes nothing, saying why (a join of
+// the table with itself, through an index holding the column alone, a
+// subquery among the result columns, a view), and record 1's next value
+// stays row 2's. A statement reading the table once, through an index or
+// beside another table, writes record 1's own row.
+TEST_F(HeldKeys, AFieldOfATableReadTwiceIsNotWrittenUnderAnotherReadingsKey) {
+  connection.Execute("create table t (id INTEGER PRIMARY KEY, v TEXT, k INTEGER);"
+                     "create index t_k on t (k);"
+                     "create table n (id INTEGER PRIMARY KEY, k INTEGER);"
+                     "create table w (id TEXT PRIMARY KEY, v TEXT, k INTEGER) WITHOUT ROWID;"
+                     "create index w_k on w (k);"
+                     "create view next as select a.id, a.v, b.v as nextv from t a join t b on b.id = a.id + 1;"
+                     "insert into t values (1, 'one', 10), (2, 'two', 11);"
+                     "insert into n values (1, 11);"
+                     "insert into w values ('1', 'one', 10), ('2', 'two', 11)");
+  const struct {
+    const char* sql;
+    const char* field;  // of record 1, given TWO (or 12 where it reads k)
+    const char* table;
+    bool readOnce;
+  } cases[] = {
+      {"select a.id, a.v, b.v as nextv from t a join t b on b.id = a.id + 1", "nextv", "t", false},
+      {"select a.id, a.v, b.k as nextk from t a join t b on b.k = a.k + 1", "nextk", "t", false},
+      {"select id, v, (select b.v from t b where b.id = a.id + 1) as nextv from t a", "nextv", "t", false},
+      {"select * from next", "nextv", "t", false},
+      {"select a.id, a.v, b.v as nextv from w a join w b on b.k = a.k + 1", "nextv", "w", false},
+      {"select * from t where k = 10 and id in (select id from n) order by v", "v", "t", true},
+      {"select t.* from t join n on n.k = t.k + 1", "v", "t", true},
+      {"select * from w where k = 10", "v", "w", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    connection.Execute("update t set v = case id when 1 then 'one' else 'two' end, k = id + 9;"
+                       "update w set v = case id when '1' then 'one' else 'two' end, k = id + 9");
+    const QString rows = QString("select id, v, k from %1 order by id").arg(c.table);
+    const QString value = QString(c.field).endsWith(u'k') ? "12" : "TWO";
+    detail = Query(c.sql);
+    detail->Open();
+    GoToExactly(detail.get(), "id", "1");
+    const TRaised raised = Raised([&] {
+      detail->Edit();
+      detail->FieldByName(c.field)->SetAsString(value);
+      detail->Post();
+    });
+    if (!c.readOnce) {
+      EXPECT_TRUE(raised.message.contains("a table read more than once")) << raised.message.toStdString();
+      EXPECT_EQ(detail->State(), dsBrowse);
+      EXPECT_EQ(StoredRows(Path(), rows), QStringList({"1|one|10", "2|two|11"}));
+      continue;
+    }
+    EXPECT_TRUE(raised.message.isEmpty()) << raised.message.toStdString();
+    EXPECT_EQ(StoredRows(Path(), rows), QStringList({"1|TWO|10", "2|two|11"}));
+  }
+}
+
 // A record inserted and then given a new key in the caller's transaction
 // (with another value), the transaction rolled back: the record comes back
 // as the user's insert with the values given last, its key the one typed,

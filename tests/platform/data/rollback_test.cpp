@@ -19,6 +19,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtMessageHandler>
+#include <cstdint>
 #include <functional>
 #include <thread>
 #include <gtest/gtest.h>
@@ -489,60 +490,129 @@ TEST_F(Rollback, ARowWhoseTransactionAHandlerCommittedBeforeRaisingIsStoredOnce)
   }
 }
 
-// A connection's AfterRowWrite that rolls back the transaction the row was
-// written in and raises nothing: the insert, the edit and the delete are
-// refused, nothing of them stored, the record kept as the user gave it (the
-// deleted one still shown); in the caller's transaction and in the write's
-// own. Once the handler lets them be, each is stored once.
-TEST_F(Rollback, AWriteWhoseTransactionAHandlerRolledBackIsRefusedAndKept) {
-  enum Write { Insert, Edit, Delete };
+// A connection's AfterRowWrite that ends the transaction the row was
+// written in and raises nothing, by RollbackTrans or by a statement of its
+// own past the connection (the text rollback, commit or end): SQLite says
+// whether the transaction stands. Rolled back, the insert, the edit, the
+// delete and the batch are refused with nothing stored, the record kept as
+// the user gave it (the deleted one still shown, the batch pending); the
+// caller's commit raises, saying the transaction was rolled back where a
+// statement did it, and once the handler lets them be the same save
+// stores each once. Committed, the row is stored for good and shown so,
+// and the caller's commit stores nothing more. In the write's own
+// transaction, in the caller's, and in a savepoint of the caller's.
+TEST_F(Rollback, AWriteWhoseTransactionAHandlerEndedIsRefusedAndKeptOrStoredAsSQLiteSays) {
+  const struct {
+    const char* name;
+    std::function<void(TADOConnection*)> end;
+    bool rolledBack;
+    bool lost;  // the caller's commit says the transaction was rolled back
+  } enders[] = {
+      {"RollbackTrans", [](TADOConnection* written) { written->RollbackTrans(); }, true, false},
+      {"the text rollback", [](TADOConnection* written) { written->Database().Execute("rollback"); }, true, true},
+      {"the text commit", [](TADOConnection* written) { written->Database().Execute("commit"); }, false, false},
+      {"the text end", [](TADOConnection* written) { written->Database().Execute("end"); }, false, false},
+  };
+  enum Write { Insert, Edit, Delete, Batch };
   const struct {
     Write write;
     const char* name;
     TDataSetState kept;
-    const char* shown;   // the record kept
-    QStringList stored;  // once the handler lets it be
+    const char* typed;   // the record's value, kept
+    QStringList shown;   // while refused, where no record is being edited or inserted
+    QStringList stored;  // once written
   } writes[] = {
-      {Insert, "an insert", dsInsert, "bucket", {"box", "pen", "bucket"}},
-      {Edit, "an edit", dsEdit, "crate", {"crate", "pen"}},
-      {Delete, "a delete", dsBrowse, "box", {"pen"}},
+      {Insert, "an insert", dsInsert, "bucket", {}, {"box", "pen", "bucket"}},
+      {Edit, "an edit", dsEdit, "crate", {}, {"crate", "pen"}},
+      {Delete, "a delete", dsBrowse, "box", {"box", "pen"}, {"pen"}},
+      {Batch, "a batch", dsBrowse, "bucket", {"box", "pen", "bucket"}, {"box", "pen", "bucket"}},
   };
-  for (const auto& write : writes) {
-    for (const bool inTheCallers : {true, false}) {
-      SCOPED_TRACE(QString("%1, %2").arg(write.name, inTheCallers ? "in the caller's transaction" : "in its own")
-                       .toStdString());
-      connection.Execute("delete from units; insert into units values ('box'), ('pen')");
-      auto units = Query("select mc from units");
-      connection.AfterRowWrite = [](TADOConnection* written, const TRowWrite&) { written->RollbackTrans(); };
-      // The write, or its record posted again where it was kept.
-      auto run = [&] {
-        if (write.write == Delete) {
-          units->Delete();
-          return;
+  enum Transaction { Own, Callers, CallersSavepoint };
+  // Each row runs whatever an earlier one left.
+  auto raises = [](const std::function<void()>& work) {
+    try {
+      work();
+    } catch (const Exception&) {
+      return true;
+    }
+    return false;
+  };
+  for (const auto& ender : enders) {
+    for (const auto& write : writes) {
+      for (const Transaction transaction : {Own, Callers, CallersSavepoint}) {
+        SCOPED_TRACE(QString("%1 ended by %2, in %3")
+                         .arg(write.name, ender.name,
+                              transaction == Own       ? "its own transaction"
+                              : transaction == Callers ? "the caller's"
+                                                       : "a savepoint of the caller's")
+                         .toStdString());
+        connection.AfterRowWrite = nullptr;
+        if (connection.InTransaction()) connection.RollbackTrans();
+        connection.Execute("delete from units; insert into units values ('box'), ('pen')");
+        auto units = Query("select mc from units", write.write == Batch ? ltBatchOptimistic : ltOptimistic);
+        connection.AfterRowWrite = [&](TADOConnection* written, const TRowWrite&) { ender.end(written); };
+        // The write, or what of it is kept written again.
+        auto run = [&] {
+          if (write.write == Delete) {
+            units->Delete();
+            return;
+          }
+          if (units->State() == dsBrowse && !units->UpdatesPending()) {
+            if (write.write == Edit) units->Edit();
+            else units->Append();
+            units->FieldByName("mc")->SetAsString(write.typed);
+          }
+          if (units->State() != dsBrowse) units->Post();
+          if (write.write == Batch) units->UpdateBatch();
+        };
+        if (transaction != Own) connection.BeginTrans();
+        const std::int64_t savepoint = transaction == CallersSavepoint ? connection.BeginSavepoint() : 0;
+        EXPECT_EQ(raises(run), ender.rolledBack);
+        if (savepoint != 0) {
+          EXPECT_FALSE(raises([&] { connection.ReleaseSavepoint(savepoint); }));
         }
-        if (units->State() == dsBrowse) {
-          if (write.write == Insert) units->Append();
-          else units->Edit();
-          units->FieldByName("mc")->SetAsString(write.shown);
+        EXPECT_FALSE(connection.InTransaction());
+        auto expectShown = [&] {
+          if (ender.rolledBack) {
+            EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"box", "pen"}));
+            ASSERT_EQ(units->State(), write.kept);
+            EXPECT_EQ(units->FieldByName("mc")->AsString(), write.typed);
+            EXPECT_EQ(units->UpdatesPending(), write.write == Batch);
+            if (write.kept != dsBrowse) EXPECT_EQ(units->RecordCount(), 2);
+            else EXPECT_EQ(Shown(units.get(), "mc"), write.shown);
+            return;
+          }
+          EXPECT_EQ(Stored("select mc from units order by rowid"), write.stored);
+          EXPECT_EQ(units->State(), dsBrowse);
+          EXPECT_FALSE(units->UpdatesPending());
+          EXPECT_EQ(Shown(units.get(), "mc"), write.stored);
+        };
+        expectShown();
+        if (transaction != Own) {
+          try {
+            connection.CommitTrans();
+            ADD_FAILURE() << "a commit of a transaction the handler ended";
+          } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.TransactionRolledBack(), ender.lost) << e.Message().toStdString();
+          }
+          EXPECT_FALSE(connection.InTransaction());
+          expectShown();
         }
-        units->Post();
-      };
-      if (inTheCallers) connection.BeginTrans();
-      EXPECT_THROW(run(), EDatabaseError);
-      EXPECT_FALSE(connection.InTransaction());
-      EXPECT_EQ(Stored("select mc from units order by rowid"), QStringList({"box", "pen"}));
-      ASSERT_EQ(units->State(), write.kept);
-      EXPECT_EQ(units->FieldByName("mc")->AsString(), write.shown);
-      EXPECT_EQ(units->RecordCount(), 2);
 
-      connection.AfterRowWrite = nullptr;
-      run();
-      EXPECT_EQ(Stored("select mc from units order by rowid"), write.stored);
-      EXPECT_EQ(units->State(), dsBrowse);
-      EXPECT_EQ(Shown(units.get(), "mc"), write.stored);
-      EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+        connection.AfterRowWrite = nullptr;
+        if (!ender.rolledBack) continue;
+        EXPECT_FALSE(raises([&] {
+          if (transaction != Own) connection.BeginTrans();
+          run();
+          if (transaction != Own) connection.CommitTrans();
+        }));
+        EXPECT_EQ(Stored("select mc from units order by rowid"), write.stored);
+        EXPECT_EQ(units->State(), dsBrowse);
+        EXPECT_EQ(Shown(units.get(), "mc"), write.stored);
+      }
     }
   }
+  EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
 }
 
 // Without an error handler too: a caller that catches the refusal inside
