@@ -462,6 +462,59 @@ TEST_F(SideFileOwner, AFileBesideTheDatabaseThatMayNotBeWrittenIsNamed) {
   }
 }
 
+// A shared memory beside a database in WAL mode that SQLite may not use,
+// by any rule: no regular file (a folder, a pipe, a link), another user's
+// who may not write the database, or one the opening user may not write
+// (another user's at 0644 beside a database both may write, the user's own
+// at 0444). A write is refused naming it, and nothing new stands beside
+// the database: SQLite makes the log before it opens the shared memory.
+TEST_F(SideFileOwner, ARefusedSharedMemoryLeavesNothingNewBesideTheDatabase) {
+  {
+    SqliteDatabase db;
+    db.Open(path_, kSharedPassword);
+    db.Execute(QStringLiteral("pragma journal_mode=wal"));
+  }
+  const QString shm = side_ + QStringLiteral("-shm");
+  const QByteArray name = QFile::encodeName(shm);
+  const uid_t self = ::geteuid();
+  const struct {
+    const char* name;
+    mode_t databaseMode;
+    uid_t opener;
+    std::function<bool()> make;
+  } cases[] = {
+      {"a folder", 0644, self, [&] { return ::mkdir(name.constData(), 0777) == 0; }},
+      {"a pipe", 0644, self, [&] { return ::mkfifo(name.constData(), 0666) == 0; }},
+      {"a link", 0644, self, [&] { return ::symlink("/tmp/missing", name.constData()) == 0; }},
+      {"another user's who may not write the database", 0644, self,
+       [&] { return PlantAsUser(other_, shm, {}, 0666); }},
+      {"another user's at 0644", 0666, kUnknownUser, [&] { return PlantAsUser(other_, shm, {}, 0644); }},
+      {"the user's own at 0444", 0666, kUnknownUser, [&] { return PlantAsUser(kUnknownUser, shm, {}, 0444); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chmod(QFile::encodeName(path_).constData(), c.databaseMode), 0);
+    ASSERT_TRUE(c.make()) << std::strerror(errno);
+    const QByteArray database = BytesOf(path_);
+    const std::optional<QByteArray> refused = AnswerAsUser(c.opener, [this] {
+      try {
+        SqliteDatabase db;
+        db.Open(path_, kSharedPassword);
+        db.Execute(QStringLiteral("insert into zd_gys values ('x')"));
+      } catch (const EDatabaseError& e) {
+        return e.RefusedFile().toUtf8();
+      }
+      return QByteArray("written");
+    });
+    EXPECT_EQ(refused, name);
+    EXPECT_EQ(BytesOf(path_), database);
+    EXPECT_EQ(EntriesOf(shared_.path()), (QStringList{QFileInfo(path_).fileName(), QFileInfo(shm).fileName()}))
+        << "nothing new beside the database";
+    if (!QFile::remove(shm)) ASSERT_TRUE(QDir().rmdir(shm));
+    for (const char* suffix : {"-journal", "-wal"}) QFile::remove(side_ + QLatin1String(suffix));
+  }
+}
+
 // Files its name would make a side file of another user's database: a
 // database named "n1-wal" (a member's, shared with the group) beside a
 // file "n1" its owner may not write, with a crash journal of its own, opens
