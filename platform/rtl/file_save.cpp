@@ -7,12 +7,12 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
 
+#include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <string>
-#include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

@@ -224,6 +224,38 @@ TEST_F(DatabaseBackupTest, ADatabaseReplacedByAnyOfItsUsersStaysSharedAsItWas) {
   }
 }
 
+// A shared file that holds no database cannot be written over in place: a
+// restore by a user its list names is refused naming its owner, the file
+// as it was.
+TEST_F(DatabaseBackupTest, ARestoreByAnotherUserOverAFileHoldingNoDatabaseIsRefused) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "a restore by another user is not tried: becoming another user needs root";
+  const TSharedFolder folder;
+  ASSERT_TRUE(folder.IsValid());
+  const QString source = folder.FilePath(QStringLiteral("20260307.qvd"));
+  const QString target = folder.FilePath(QStringLiteral("gdzc.qvd"));
+  ASSERT_TRUE(QFile::copy(live_, source));
+  ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0644), 0);
+  WriteFile(target, "no database");
+  if (!TSharedFolder::Share(target, kSharedFiles[0])) {
+    if (errno == ENOTSUP) GTEST_SKIP() << "the file system of /tmp keeps no access-control lists";
+    FAIL() << std::strerror(errno);
+  }
+  const std::optional<QByteArray> answer = AnswerAs(kNamedUser, [&] {
+    try {
+      RestoreDatabase(source, DatabasePassword(), target);
+    } catch (const EFileWriteError& e) {
+      return FileWriteFailureText(e.Path(), e.ErrorNumber()).toUtf8();
+    }
+    return QByteArray("replaced");
+  });
+  EXPECT_EQ(QString::fromUtf8(answer.value_or("no answer")),
+            QStringLiteral("文件“%1”无法写入：文件属于用户 %2（组 %2），本用户保存的新文件无法保留这一所有者和组，"
+                           "能读写该文件的用户会改变，因此未替换")
+                .arg(target)
+                .arg(kFileOwner.uid));
+  EXPECT_EQ(ReadFile(target), QByteArray("no database"));
+}
+
 // The backup is a compacted copy with every row and the password, readable
 // by its owner only; a failed one leaves the day's earlier backup as it was
 // and no file beside it.

@@ -206,6 +206,21 @@ protected:
     SideFiles::SetUp();
   }
 
+  // The words refusing a write on the database by user, opening it to be
+  // used; "written" where it was not refused.
+  std::optional<QByteArray> RefusalOfAWriteAs(uid_t user) {
+    return AnswerAsUser(user, [this] {
+      try {
+        SqliteDatabase db;
+        db.Open(path_, kSharedPassword);
+        db.Execute(QStringLiteral("insert into zd_gys values ('x')"));
+      } catch (const EDatabaseError& e) {
+        return e.RefusedFileText().toUtf8();
+      }
+      return QByteArray("written");
+    });
+  }
+
   uid_t other_ = 0;
   gid_t otherGroup_ = 0;
   QString otherName_;
@@ -446,16 +461,7 @@ TEST_F(SideFileOwner, AFileBesideTheDatabaseThatMayNotBeWrittenIsNamed) {
     const QString file = side_ + QLatin1String(c.suffix);
     ASSERT_TRUE(PlantAsUser(other_, file, {}, 0644));
     const QByteArray database = BytesOf(path_);
-    const std::optional<QByteArray> named = AnswerAsUser(kUnknownUser, [this] {
-      try {
-        SqliteDatabase db;
-        db.Open(path_, kSharedPassword);
-        db.Execute(QStringLiteral("insert into zd_gys values ('x')"));
-      } catch (const EDatabaseError& e) {
-        return e.RefusedFileText().toUtf8();
-      }
-      return QByteArray("written");
-    });
+    const std::optional<QByteArray> named = RefusalOfAWriteAs(kUnknownUser);
     EXPECT_EQ(named, QStringLiteral("文件“%1”无法写入：文件为只读").arg(file).toUtf8());
     EXPECT_EQ(BytesOf(path_), database);
     for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(side_ + QLatin1String(suffix));
@@ -496,17 +502,8 @@ TEST_F(SideFileOwner, ARefusedSharedMemoryLeavesNothingNewBesideTheDatabase) {
     ASSERT_EQ(::chmod(QFile::encodeName(path_).constData(), c.databaseMode), 0);
     ASSERT_TRUE(c.make()) << std::strerror(errno);
     const QByteArray database = BytesOf(path_);
-    const std::optional<QByteArray> refused = AnswerAsUser(c.opener, [this] {
-      try {
-        SqliteDatabase db;
-        db.Open(path_, kSharedPassword);
-        db.Execute(QStringLiteral("insert into zd_gys values ('x')"));
-      } catch (const EDatabaseError& e) {
-        return e.RefusedFile().toUtf8();
-      }
-      return QByteArray("written");
-    });
-    EXPECT_EQ(refused, name);
+    const QByteArray refused = RefusalOfAWriteAs(c.opener).value_or("no answer");
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("文件“%1”").arg(shm).toUtf8())) << refused.toStdString();
     EXPECT_EQ(BytesOf(path_), database);
     EXPECT_EQ(EntriesOf(shared_.path()), (QStringList{QFileInfo(path_).fileName(), QFileInfo(shm).fileName()}))
         << "nothing new beside the database";
