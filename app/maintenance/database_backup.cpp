@@ -28,18 +28,31 @@ int CopyRefusal(const EDatabaseError& e) {
   return refusal == ENOSPC || refusal == EDQUOT || refusal == EFBIG ? refusal : 0;
 }
 
-// The compacted copy of database's committed data takes target's place by
-// the program's write road: whole, or target left as it was. A copy the
-// disk does not take is named by target, the file the user chose.
-void WriteCompactedCopy(SqliteDatabase& database, const QString& target, TNewFileAccess access) {
-  TFileReplacement partial(target, access);
+// database's committed data takes target's place whole, or target stays as
+// it was, and exactly those who could read and write target can read and
+// write it after: as a compacted copy by the program's write road, or,
+// where that road cannot give the new file target's owner and group (this
+// user is named in its list or a member of its group), written over target
+// itself in one transaction of its own (SqliteDatabase::CopyOver), not
+// compacted. A target holding no database cannot be written so: it is
+// refused as the write road refuses it, naming its owner. A copy the disk
+// does not take is named by target, the file the user chose.
+void WriteCopy(SqliteDatabase& database, const QString& target, TNewFileAccess access) {
+  const bool renamed = ReplacementKeepsOwner(target);
   try {
-    database.CompactTo(partial.TemporaryPath());
+    if (renamed) {
+      TFileReplacement partial(target, access);
+      database.CompactTo(partial.TemporaryPath());
+      partial.Commit();
+    } else {
+      RefuseReadOnlyFile(target);
+      database.CopyOver(target);
+    }
   } catch (const EDatabaseError& e) {
     if (const int refusal = CopyRefusal(e)) throw EFileWriteError(target, refusal);
+    if (!renamed && e.Failure() == TDatabaseFailure::Damaged) throw EFileWriteError(target, EPERM);
     throw;
   }
-  partial.Commit();
 }
 
 [[noreturn]] void RefuseFile(const QString& path, const QString& why,
@@ -99,7 +112,7 @@ QString BackupFileName(const QString& folder, TDateTime day) {
 void BackupDatabase(const QString& livePath, const QString& password, const QString& target) {
   SqliteDatabase database;
   database.Open(livePath, password);
-  WriteCompactedCopy(database, target, TNewFileAccess::OwnerOnly);
+  WriteCopy(database, target, TNewFileAccess::OwnerOnly);
 }
 
 void RestoreDatabase(const QString& source, const QString& password, const QString& target) {
@@ -107,7 +120,7 @@ void RestoreDatabase(const QString& source, const QString& password, const QStri
   OpenToCheck(database, source, password);
   CheckOpenDatabase(database, source, TDatabaseCheck::Full);
   SettleSideFilesOf(target, password);
-  WriteCompactedCopy(database, target, TNewFileAccess::AsTheUserMakesFiles);
+  WriteCopy(database, target, TNewFileAccess::AsTheUserMakesFiles);
 }
 
 void CheckApplicationDatabase(const QString& path, const QString& password, TDatabaseCheck check) {

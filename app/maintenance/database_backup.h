@@ -28,9 +28,12 @@ void BackupDatabase(const QString& livePath, const QString& password, const QStr
 // this application by the full check; source is read as it stands
 // (SqliteDatabase::TAccess::AsItStands) and never changed. The copy is
 // compacted and takes target's place once complete, with the replaced
-// file's permission bits, group (and owner, where the user may give it) and
-// access-control list, so a database users share stays shared; a copy with
-// no file to replace is readable by its owner only. A journal beside target is played back into
+// file's owner, group, permission bits and access-control list, so a
+// database users share stays shared; a copy with no file to replace is
+// readable by its owner only. Where this user could not give a new file
+// target's owner and group (ReplacementKeepsOwner), the copy is written
+// over target in place in one transaction (SqliteDatabase::CopyOver), as
+// for a backup over another user's backup file. A journal beside target is played back into
 // the file it belongs to first, never into the copy. Raises EDatabaseError
 // otherwise (a failed check as CheckApplicationDatabase does, a file beside
 // target SQLite may not use, naming it), or EFileWriteError as

@@ -2,6 +2,7 @@
 #include "platform/data/database_error.h"
 
 #include "platform/data/sqlite_file_check.h"
+#include "platform/rtl/accounts.h"
 #include "platform/rtl/file_write_failure.h"
 
 #include <sqlite3.h>

@@ -565,6 +565,25 @@ void SqliteDatabase::CompactTo(const QString& path) {
   Execute(QStringLiteral("vacuum into :path"), {{QStringLiteral("path"), Variant(path)}});
 }
 
+void SqliteDatabase::CopyOver(const QString& path) {
+  if (InTransaction()) throw EDatabaseError(QStringLiteral("Cannot copy the database inside a transaction"));
+  sqlite3* target = OpenHandle(path, SQLITE_OPEN_READWRITE);
+  try {
+    Configure(target);
+    sqlite3_backup* copy = sqlite3_backup_init(target, "main", d->Live(), "main");
+    if (!copy) throw SqliteFailure(target, QStringLiteral("Cannot copy the database over '%1'").arg(path));
+    sqlite3_backup_step(copy, -1);
+    // The step's failure, if any, is the finish's too; its transaction is rolled back.
+    if (sqlite3_backup_finish(copy) != SQLITE_OK)
+      throw SqliteFailure(target, QStringLiteral("Cannot copy the database over '%1': %2")
+                                      .arg(path, Utf8(sqlite3_errmsg(target))));
+  } catch (...) {
+    sqlite3_close(target);
+    throw;
+  }
+  sqlite3_close(target);
+}
+
 qint64 SqliteDatabase::LastInsertRowId() const { return sqlite3_last_insert_rowid(d->Live()); }
 
 void SqliteDatabase::Attach(SqliteStatement* statement) { d->statements.push_back(statement); }

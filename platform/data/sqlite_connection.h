@@ -183,6 +183,14 @@ public:
   // (TJournalInMemory): nothing is written beside the file.
   void CompactTo(const QString& path);
 
+  // Writes the database's committed contents over the database file at
+  // path in one transaction of that file's, under its own journal (SQLite's
+  // backup): the file keeps its inode, owner, group, access-control list and
+  // links, and another program reads it whole before or after. Raises
+  // EDatabaseError where path holds no database, or the copy fails (path then
+  // as it was).
+  void CopyOver(const QString& path);
+
   sqlite3* Handle() const;  // null while closed
 
 private:

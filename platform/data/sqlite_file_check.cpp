@@ -4,6 +4,8 @@
 // own open is watched as well, for SQLite's flags say what it opens.
 #include "platform/data/sqlite_file_check.h"
 
+#include "platform/rtl/accounts.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
 #include <acl/libacl.h>
@@ -14,11 +16,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <linux/capability.h>
 #include <mutex>
 #include <optional>
-#include <pwd.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -74,30 +74,6 @@ std::string SideFileDatabase(const char* path) {
   if (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) return sqlite3_filename_database(layerOpening->name);
   if (flags & SQLITE_OPEN_SUPER_JOURNAL) return std::string(SuperJournalDatabase(path));
   return {};
-}
-
-// The system's account of user, its texts held in text; null for a user
-// the system does not know.
-const passwd* AccountOf(uid_t user, passwd& account, std::vector<char>& text) {
-  text.resize(16384);
-  passwd* found = nullptr;
-  return ::getpwuid_r(user, &account, text.data(), text.size(), &found) == 0 ? found : nullptr;
-}
-
-// The groups user is in, as the system's account database says; none for
-// a user the system does not know.
-std::vector<gid_t> GroupsOf(uid_t user) {
-  passwd account {};
-  std::vector<char> text;
-  if (!AccountOf(user, account, text)) return {};
-  std::vector<gid_t> groups(64);
-  int count = static_cast<int>(groups.size());
-  if (::getgrouplist(account.pw_name, account.pw_gid, groups.data(), &count) < 0) {
-    groups.resize(static_cast<std::size_t>(count));
-    if (::getgrouplist(account.pw_name, account.pw_gid, groups.data(), &count) < 0) return {account.pw_gid};
-  }
-  groups.resize(static_cast<std::size_t>(count));
-  return groups;
 }
 
 bool IsAmong(const std::vector<gid_t>& groups, gid_t group) {
@@ -195,18 +171,23 @@ int DescriptorRefusal(int fd, const char* path, struct stat& info, std::optional
 bool OpensLog() { return layerOpening && (layerOpening->flags & SQLITE_OPEN_WAL) != 0; }
 
 // errno refusing the shared memory SQLite would open beside the database
-// after the log at path (1 and 2 in the header), judged by its name before
-// the log is opened, named into sharedMemory; 0 for one to use or none.
-// SQLite makes the log first: a shared memory refused then would leave
-// the log new beside the database. Its read-only retry of the log meets
-// the same refusal.
-int SharedMemoryRefusal(const char* path, std::string& sharedMemory, std::optional<uid_t>& foreignOwner) {
+// after the log at path (1, 2 and 3 in the header), judged by its name
+// before the log is opened, named into sharedMemory; 0 for one to use or
+// none. One a connection that writes may not write (asked of the kernel as
+// this user) is unwritable. SQLite makes the log first: a shared memory
+// refused then would leave the log new beside the database. Its read-only
+// retry of the log meets the same refusal.
+int SharedMemoryRefusal(const char* path, std::string& sharedMemory, std::optional<uid_t>& foreignOwner,
+                        bool& unwritable) {
   const std::string database = SideFileDatabase(path);
   sharedMemory = database + "-shm";
   struct stat info {};
   if (::lstat(sharedMemory.c_str(), &info) != 0) return 0;
   if (S_ISLNK(info.st_mode)) return ELOOP;  // SQLite follows no link there
-  return RefusalOf(info, database, foreignOwner);
+  if (const int refusal = RefusalOf(info, database, foreignOwner)) return refusal;
+  unwritable = (layerOpening->flags & SQLITE_OPEN_READWRITE) != 0 &&
+               ::faccessat(AT_FDCWD, sharedMemory.c_str(), R_OK | W_OK, AT_EACCESS) != 0;
+  return unwritable ? errno : 0;
 }
 
 // Whether this thread may remove other users' files from a folder with the
@@ -254,8 +235,9 @@ int CheckedOpen(const char* path, int flags, int mode) {
   if (OpensLog()) {
     std::string sharedMemory;
     std::optional<uid_t> foreignOwner;
-    if (const int refusal = SharedMemoryRefusal(path, sharedMemory, foreignOwner)) {
-      latestRefusal = TSqliteFileRefusal{QFile::decodeName(sharedMemory.c_str()), refusal, foreignOwner};
+    bool unwritable = false;
+    if (const int refusal = SharedMemoryRefusal(path, sharedMemory, foreignOwner, unwritable)) {
+      latestRefusal = TSqliteFileRefusal{QFile::decodeName(sharedMemory.c_str()), refusal, foreignOwner, unwritable};
       errno = refusal;
       return -1;
     }
@@ -332,10 +314,4 @@ QString SqliteDatabaseName(const QString& path) {
   std::vector<char> full(static_cast<std::size_t>(files->mxPathname) + 1);
   const int result = files->xFullPathname(files, name.constData(), static_cast<int>(full.size()), full.data());
   return (result & 0xff) == SQLITE_OK ? QFile::decodeName(full.data()) : path;
-}
-
-QString UserName(uid_t user) {
-  passwd account {};
-  std::vector<char> text;
-  return AccountOf(user, account, text) ? QString::fromLocal8Bit(account.pw_name) : QString::number(user);
 }

@@ -29,9 +29,13 @@
 //      read would receive this user's commits. Refused: EPERM, with the
 //      owner kept. A file opened as a database is never a side file,
 //      whatever its name ("n1-wal"). The shared memory SQLite opens after
-//      the log is judged by its name before the log is opened, and its
-//      refusal is met there: a log SQLite would make is not made, and
-//      nothing new is left beside the database.
+//      the log is judged by its name before the log is opened, by 1, by
+//      this rule and, for a connection that writes, by whether this user
+//      may read and write it (the kernel asked, faccessat: another user's
+//      the database's rule lets but whose mode does not, this user's own at
+//      0444), that one kept as unwritable (3); its refusal is met there: a
+//      log SQLite would make is not made, and nothing new is left beside
+//      the database.
 //   3. A file beside a database that may not be written (its mode, a
 //      read-only disk) SQLite opens read-only instead, and then fails to
 //      write or to set up: the failed open to write is kept as a refusal
@@ -78,6 +82,3 @@ std::optional<uid_t> ForeignSideFileOwner(const struct stat& info, const char* d
 // The name SQLite gives the database file at path: its full path, links
 // resolved. SQLite names the files beside a database after it.
 QString SqliteDatabaseName(const QString& path);
-
-// The name of user, or the number of a user the system does not know.
-QString UserName(uid_t user);

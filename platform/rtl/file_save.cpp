@@ -3,15 +3,14 @@
 #include "platform/rtl/file_write_failure.h"
 #include "platform/rtl/stream.h"
 
-#include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
 
+#include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/acl.h>
@@ -232,38 +231,44 @@ mode_t UserFileMode() {
   return 0666 & ~mask;
 }
 
-void LogUnkept(const QString& what, const QByteArray& target, int errorNumber) {
-  qWarning().noquote() << QStringLiteral("Cannot give the file replacing '%1' its %2: %3")
-                              .arg(QFile::decodeName(target), what, QString::fromLocal8Bit(std::strerror(errorNumber)));
+// Gives the file open at fd the replaced file's owner and group; false
+// with errno (EPERM) where this user may not give them: the kernel asked,
+// by the change itself.
+bool TakeOverOwner(int fd, const struct stat& replaced) {
+  return ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0;
 }
 
 // Gives the file open at fd the access-control list of the replaced file
 // at target, named users and groups and their mask, or takes away the one
 // the folder's default list gave it where the replaced file had only its
-// mode. A list that cannot be set (a file system without lists, a file
-// given to another owner) is logged; the mode stays.
-void TakeOverAccessList(int fd, const QByteArray& target) {
-  const acl_t list = ::acl_get_file(target.constData(), ACL_TYPE_ACCESS);
-  if (!list) return;  // a file system without lists: the mode is the whole access
-  if (::acl_set_fd(fd, list) != 0) LogUnkept(QStringLiteral("access-control list"), target, errno);
+// mode; false with errno where it could not be so. A file system that keeps
+// no lists has only the mode. The list is read and set only where either
+// file has more than the mode: a save of a file with its mode alone, in a
+// folder without a default list, asks two questions and sets nothing.
+bool TakeOverAccessList(int fd, const QByteArray& target, mode_t mode) {
+  const int extended = ::acl_extended_file(target.constData());
+  if (extended < 0) return errno == ENOTSUP;
+  if (extended == 0 && ::acl_extended_fd(fd) == 0) return true;
+  const acl_t list = extended ? ::acl_get_file(target.constData(), ACL_TYPE_ACCESS) : ::acl_from_mode(mode);
+  if (!list) return false;
+  const bool set = ::acl_set_fd(fd, list) == 0;
+  const int failure = errno;
   ::acl_free(list);
+  errno = failure;
+  return set;
 }
 
 // Gives the file open at fd the replaced file's permission bits, group and
 // owner, and its access-control list, so that whoever opened the old file
-// opens the new one; a file that did not exist gets the access asked. An
-// owner or group this user may not give is logged and left.
+// opens the new one, and no one else; a file that did not exist gets the
+// access asked. False with errno where any of them could not be given:
+// the new file is then not put in the old one's place.
 bool TakeOverAccess(int fd, const QByteArray& target, TNewFileAccess access) {
   struct stat replaced {};
   if (::stat(target.constData(), &replaced) != 0)
     return access == TNewFileAccess::OwnerOnly || ::fchmod(fd, UserFileMode()) == 0;
-  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0 && ::fchown(fd, uid_t(-1), replaced.st_gid) != 0) {
-    const int failure = errno;
-    LogUnkept(QStringLiteral("group %1").arg(replaced.st_gid), target, failure);
-  }
-  if (::fchmod(fd, replaced.st_mode & 07777) != 0) return false;
-  TakeOverAccessList(fd, target);
-  return true;
+  return TakeOverOwner(fd, replaced) && ::fchmod(fd, replaced.st_mode & 07777) == 0 &&
+         TakeOverAccessList(fd, target, replaced.st_mode);
 }
 
 // Makes the rename itself durable; a folder that cannot be synced still
@@ -329,6 +334,19 @@ QString SavedFileOf(const QString& path) {
 
 QString LinkNotFollowedIn(const QString& path) { return QFile::decodeName(EndOfLinks(Encoded(path)).refusedLink); }
 
+bool ReplacementKeepsOwner(const QString& path) {
+  const TChainEnd end = EndOfLinks(Encoded(path));
+  struct stat replaced {};
+  if (end.refusal != 0 || ::stat(end.file.constData(), &replaced) != 0) return true;
+  // A file no one sees, gone when closed, asks the kernel as the save's
+  // own temporary file would.
+  const int fd = ::open(FolderPart(end.file).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return true;
+  const bool kept = TakeOverOwner(fd, replaced);
+  ::close(fd);
+  return kept;
+}
+
 bool IsReadOnlyFile(const QString& path) { return ReadOnlyRefusal(Encoded(path)) != 0; }
 
 void RefuseReadOnlyFile(const QString& path) {
@@ -350,6 +368,10 @@ TFileReplacement::TFileReplacement(const QString& target, TNewFileAccess access)
     temporary_.clear();
     throw EFileWriteError(target, errorNumber);
   }
+  // A new file another owner or group would have is refused before
+  // anything is written: those who share the old file would lose it.
+  struct stat replaced {};
+  if (::stat(saved_.constData(), &replaced) == 0 && !TakeOverOwner(fd_, replaced)) Fail(errno);
 }
 
 TFileReplacement::~TFileReplacement() { Discard(); }

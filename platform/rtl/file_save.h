@@ -10,11 +10,15 @@
 //   2. A target the user made read-only is refused before anything is
 //      written (EACCES, named "文件为只读"), also for root, who could write it;
 //      so is one on a read-only disk (EROFS).
-//   3. The new file keeps the replaced file's permission bits and group (and
-//      owner, where this user may give it) and its access-control list, not
-//      the one its folder's default list would give it; a list that cannot
-//      be set is logged and the mode kept. A file that did not exist gets
-//      the access asked for.
+//   3. The new file keeps the replaced file's owner, group, permission bits
+//      and access-control list, not the one its folder's default list would
+//      give it, so that exactly those who could read or write the old file
+//      can read or write the new one. Where any of them cannot be given (a
+//      user who is not the file's owner, named in its list or a member of
+//      its group, may not give a file to its owner) the save is refused
+//      (EPERM) before anything is written, the old file kept; a list or a
+//      mode that cannot be set refuses it at the commit. A file that did
+//      not exist gets the access asked for.
 //   4. The temporary file is named "<target's name>.velmora-save-temp01"
 //      (or temp02 to temp08, the first free, while other saves of the file
 //      run) and is locked (flock) while it is written. A name held by
@@ -58,6 +62,13 @@ QString SavedFileOf(const QString& path);
 // The link of path's chain that a save does not follow (5 above); empty
 // when there is none.
 QString LinkNotFollowedIn(const QString& path);
+
+// Whether a save to path by this road can give the new file the owner and
+// group of the file it replaces (3 above); true where there is none, or
+// where the kernel cannot be asked without the save's own temporary file.
+// A caller that has another road keeping the file itself (a database,
+// written in place under its own journal) takes it where this is false.
+bool ReplacementKeepsOwner(const QString& path);
 
 // True when path is an existing file the user may not write or that has no
 // write permission for anyone: it is not to be replaced.

@@ -1,5 +1,6 @@
 #include "platform/rtl/file_write_failure.h"
 
+#include "platform/rtl/accounts.h"
 #include "platform/rtl/file_save.h"
 #include "platform/rtl/nested_exception.h"
 
@@ -8,6 +9,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringView>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,7 @@ constexpr QStringView PathIsFolder = u"该路径是文件夹，不是普通文�
 constexpr QStringView LinkLoop = u"符号链接构成循环，不指向任何文件";
 constexpr QStringView DanglingLink = u"符号链接指向的文件不存在";
 constexpr QStringView LinkOfAnotherUser = u"共享文件夹“%1”中的链接“%2”属于其他用户";
+constexpr QStringView OwnerNotKept = u"文件属于用户 %1（组 %2），本用户保存的新文件无法保留这一所有者和组，能读写该文件的用户会改变，因此未替换";
 constexpr QStringView NotRegularFile = u"该文件是%1，不是普通文件";
 constexpr QStringView Pipe = u"管道";
 constexpr QStringView Device = u"设备";
@@ -87,6 +91,19 @@ QString SpecialFileCause(const QString& path) {
   return FileWriteTexts::NotRegularFile.toString().arg(kind);
 }
 
+// The owner and group of file, where a file of this user's own could not
+// take them (file_save.h, 3): owned by another user, or by a group this
+// user is not in; empty otherwise.
+QString OwnerNotKeptCause(const QString& file) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(file).constData(), &info) != 0) return QString();
+  std::vector<gid_t> groups(std::max(::getgroups(0, nullptr), 0));
+  groups.resize(std::max(::getgroups(int(groups.size()), groups.data()), 0));
+  const bool inGroup = info.st_gid == ::getegid() || std::find(groups.begin(), groups.end(), info.st_gid) != groups.end();
+  if (info.st_uid == ::geteuid() && inGroup) return QString();
+  return FileWriteTexts::OwnerNotKept.toString().arg(UserName(info.st_uid), GroupName(info.st_gid));
+}
+
 // What the folder and the file show now is read where the save went: at
 // the file a link names.
 QString Cause(const QString& path, int errorNumber) {
@@ -108,6 +125,8 @@ QString Cause(const QString& path, int errorNumber) {
   }
   const QString saved = SavedFileOf(path);
   const QString& file = saved.isEmpty() ? path : saved;
+  if (errorNumber == EPERM)
+    if (const QString owner = OwnerNotKeptCause(file); !owner.isEmpty()) return owner;
   // A device's folder (/dev) is not the cause: the file is not one to replace.
   if (const QString special = SpecialFileCause(file); !special.isEmpty()) return special;
   const QString folder = QDir::cleanPath(QFileInfo(file).absolutePath());

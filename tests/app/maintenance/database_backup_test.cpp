@@ -13,6 +13,7 @@
 #include "tests/support/access_lists.h"
 #include "tests/support/as_other_user.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/replaced_access.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -21,6 +22,7 @@
 #include <QtCore/QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <ios>
@@ -172,6 +174,86 @@ TEST_F(DatabaseBackupTest, ARestoreKeepsAnotherUsersFileTheirs) {
   ASSERT_NO_FATAL_FAILURE(RestoreOverSharedFile(Path(QStringLiteral("shared.qvd")), 65534, before, after));
   EXPECT_EQ(after.st_uid, 65534u);
   EXPECT_EQ(after.st_gid, 65534u);
+}
+
+// 恢复 and 备份 over a backup, by the database's owner, a user its list
+// names or a member of its group, over a database shared by a list or by
+// its mode alone: the database is replaced, and exactly those who could
+// read and write it can after, its owner and group as they were, as the
+// kernel answers each of five users; nothing is left beside it.
+TEST_F(DatabaseBackupTest, ADatabaseReplacedByAnyOfItsUsersStaysSharedAsItWas) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "replaces by three users are not tried: becoming another user needs root";
+  Execute(live_, QStringLiteral("insert into zd_jldw(mc) values('个')"));
+  const struct {
+    const char* name;
+    std::function<void(const QString& source, const QString& target)> replace;
+  } roads[] = {
+      {"恢复", [](const QString& source, const QString& target) { RestoreDatabase(source, DatabasePassword(), target); }},
+      {"备份 over a backup",
+       [](const QString& source, const QString& target) { BackupDatabase(source, DatabasePassword(), target); }},
+  };
+  for (const auto& road : roads) {
+    for (const TSaverCase& c : SaverCases()) {
+      SCOPED_TRACE(testing::Message() << road.name << ", " << c.file->name << ", by " << c.saver->role);
+      const TSharedFolder folder;
+      ASSERT_TRUE(folder.IsValid());
+      const QString source = folder.FilePath(QStringLiteral("20260307.qvd"));
+      const QString target = folder.FilePath(QStringLiteral("gdzc.qvd"));
+      ASSERT_TRUE(QFile::copy(live_, source));
+      ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0644), 0);  // every user reads the backup
+      CreateApplicationDatabase(target);
+      if (!TSharedFolder::Share(target, *c.file)) {
+        if (errno == ENOTSUP) GTEST_SKIP() << "the file system of /tmp keeps no access-control lists";
+        FAIL() << std::strerror(errno);
+      }
+      const QString before = AccessOfEveryUser(target);
+      const std::optional<QByteArray> answer = AnswerAs(*c.saver, [&] {
+        try {
+          road.replace(source, target);
+        } catch (const Exception& e) {
+          return e.Message().toUtf8();
+        }
+        return QByteArray("replaced");
+      });
+      EXPECT_EQ(QString::fromUtf8(answer.value_or("no answer")), QStringLiteral("replaced"));
+      EXPECT_EQ(Count(target, QStringLiteral("zd_jldw")), 1);
+      EXPECT_EQ(AccessOfEveryUser(target), before);
+      EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                (QStringList{QStringLiteral("20260307.qvd"), QStringLiteral("gdzc.qvd")}));
+    }
+  }
+}
+
+// A shared file that holds no database cannot be written over in place: a
+// restore by a user its list names is refused naming its owner, the file
+// as it was.
+TEST_F(DatabaseBackupTest, ARestoreByAnotherUserOverAFileHoldingNoDatabaseIsRefused) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "a restore by another user is not tried: becoming another user needs root";
+  const TSharedFolder folder;
+  ASSERT_TRUE(folder.IsValid());
+  const QString source = folder.FilePath(QStringLiteral("20260307.qvd"));
+  const QString target = folder.FilePath(QStringLiteral("gdzc.qvd"));
+  ASSERT_TRUE(QFile::copy(live_, source));
+  ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0644), 0);
+  WriteFile(target, "no database");
+  if (!TSharedFolder::Share(target, kSharedFiles[0])) {
+    if (errno == ENOTSUP) GTEST_SKIP() << "the file system of /tmp keeps no access-control lists";
+    FAIL() << std::strerror(errno);
+  }
+  const std::optional<QByteArray> answer = AnswerAs(kNamedUser, [&] {
+    try {
+      RestoreDatabase(source, DatabasePassword(), target);
+    } catch (const EFileWriteError& e) {
+      return FileWriteFailureText(e.Path(), e.ErrorNumber()).toUtf8();
+    }
+    return QByteArray("replaced");
+  });
+  EXPECT_EQ(QString::fromUtf8(answer.value_or("no answer")),
+            QStringLiteral("文件“%1”无法写入：文件属于用户 %2（组 %2），本用户保存的新文件无法保留这一所有者和组，"
+                           "能读写该文件的用户会改变，因此未替换")
+                .arg(target)
+                .arg(kFileOwner.uid));
+  EXPECT_EQ(ReadFile(target), QByteArray("no database"));
 }
 
 // The backup is a compacted copy with every row and the password, readable

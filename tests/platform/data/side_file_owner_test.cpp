@@ -206,6 +206,21 @@ protected:
     SideFiles::SetUp();
   }
 
+  // The words refusing a write on the database by user, opening it to be
+  // used; "written" where it was not refused.
+  std::optional<QByteArray> RefusalOfAWriteAs(uid_t user) {
+    return AnswerAsUser(user, [this] {
+      try {
+        SqliteDatabase db;
+        db.Open(path_, kSharedPassword);
+        db.Execute(QStringLiteral("insert into zd_gys values ('x')"));
+      } catch (const EDatabaseError& e) {
+        return e.RefusedFileText().toUtf8();
+      }
+      return QByteArray("written");
+    });
+  }
+
   uid_t other_ = 0;
   gid_t otherGroup_ = 0;
   QString otherName_;
@@ -446,19 +461,54 @@ TEST_F(SideFileOwner, AFileBesideTheDatabaseThatMayNotBeWrittenIsNamed) {
     const QString file = side_ + QLatin1String(c.suffix);
     ASSERT_TRUE(PlantAsUser(other_, file, {}, 0644));
     const QByteArray database = BytesOf(path_);
-    const std::optional<QByteArray> named = AnswerAsUser(kUnknownUser, [this] {
-      try {
-        SqliteDatabase db;
-        db.Open(path_, kSharedPassword);
-        db.Execute(QStringLiteral("insert into zd_gys values ('x')"));
-      } catch (const EDatabaseError& e) {
-        return e.RefusedFileText().toUtf8();
-      }
-      return QByteArray("written");
-    });
+    const std::optional<QByteArray> named = RefusalOfAWriteAs(kUnknownUser);
     EXPECT_EQ(named, QStringLiteral("文件“%1”无法写入：文件为只读").arg(file).toUtf8());
     EXPECT_EQ(BytesOf(path_), database);
     for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(side_ + QLatin1String(suffix));
+  }
+}
+
+// A shared memory beside a database in WAL mode that SQLite may not use,
+// by any rule: no regular file (a folder, a pipe, a link), another user's
+// who may not write the database, or one the opening user may not write
+// (another user's at 0644 beside a database both may write, the user's own
+// at 0444). A write is refused naming it, and nothing new stands beside
+// the database: SQLite makes the log before it opens the shared memory.
+TEST_F(SideFileOwner, ARefusedSharedMemoryLeavesNothingNewBesideTheDatabase) {
+  {
+    SqliteDatabase db;
+    db.Open(path_, kSharedPassword);
+    db.Execute(QStringLiteral("pragma journal_mode=wal"));
+  }
+  const QString shm = side_ + QStringLiteral("-shm");
+  const QByteArray name = QFile::encodeName(shm);
+  const uid_t self = ::geteuid();
+  const struct {
+    const char* name;
+    mode_t databaseMode;
+    uid_t opener;
+    std::function<bool()> make;
+  } cases[] = {
+      {"a folder", 0644, self, [&] { return ::mkdir(name.constData(), 0777) == 0; }},
+      {"a pipe", 0644, self, [&] { return ::mkfifo(name.constData(), 0666) == 0; }},
+      {"a link", 0644, self, [&] { return ::symlink("/tmp/missing", name.constData()) == 0; }},
+      {"another user's who may not write the database", 0644, self,
+       [&] { return PlantAsUser(other_, shm, {}, 0666); }},
+      {"another user's at 0644", 0666, kUnknownUser, [&] { return PlantAsUser(other_, shm, {}, 0644); }},
+      {"the user's own at 0444", 0666, kUnknownUser, [&] { return PlantAsUser(kUnknownUser, shm, {}, 0444); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chmod(QFile::encodeName(path_).constData(), c.databaseMode), 0);
+    ASSERT_TRUE(c.make()) << std::strerror(errno);
+    const QByteArray database = BytesOf(path_);
+    const QByteArray refused = RefusalOfAWriteAs(c.opener).value_or("no answer");
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("文件“%1”").arg(shm).toUtf8())) << refused.toStdString();
+    EXPECT_EQ(BytesOf(path_), database);
+    EXPECT_EQ(EntriesOf(shared_.path()), (QStringList{QFileInfo(path_).fileName(), QFileInfo(shm).fileName()}))
+        << "nothing new beside the database";
+    if (!QFile::remove(shm)) ASSERT_TRUE(QDir().rmdir(shm));
+    for (const char* suffix : {"-journal", "-wal"}) QFile::remove(side_ + QLatin1String(suffix));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/as_other_user.h"
 #include "tests/support/permissions_binding.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/replaced_access.h"
 #include "tests/support/save_roads.h"
 
 #include <QtCore/QByteArray>
@@ -116,6 +117,60 @@ TEST_F(FileSaveTest, EveryRoadKeepsTheReplacedFilesAccessList) {
       road.save(target_);
       EXPECT_TRUE(SavedBytesOf(target_).contains(kNewContents));
       EXPECT_EQ(AccessListText(target_), before);
+    }
+  }
+}
+
+// A shared file saved by its owner, by a user its list names or by a member
+// of its group, on the roads of settings, templates and exports: exactly
+// those who could read and write it can after, its owner and group as they
+// were, as the kernel answers each of five users. The owner's save replaces
+// it; another's, whose new file could not be the owner's and the owner's
+// group's, is refused before anything is written, naming the owner, the
+// file as it was and nothing left beside it.
+TEST(FileSaveSharedFile, WhoeverSavesItExactlyThoseWhoSharedItShareIt) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "saves by three users are not tried: becoming another user needs root";
+  const std::vector<TSaveRoad> roads = {
+      {"settings", [](const QString& path) { SaveFileWhole(path, kNewContents, TNewFileAccess::OwnerOnly); }},
+      kSaveRoads[2],  // templates and other documents, by a stream
+      {"exports, written by name",
+       [](const QString& path) {
+         TFileReplacement file(path);
+         QFile byName(file.TemporaryPath());
+         if (!byName.open(QIODevice::WriteOnly) || byName.write(kNewContents) != kNewContents.size())
+           throw std::runtime_error("not written by name");
+         byName.close();
+         file.Commit();
+       }},
+  };
+  const QByteArray old("shared, kept byte for byte");
+  for (const TSaveRoad& road : roads) {
+    for (const TSaverCase& c : SaverCases()) {
+      SCOPED_TRACE(testing::Message() << road.name << ", " << c.file->name << ", saved by " << c.saver->role);
+      const TSharedFolder folder;
+      ASSERT_TRUE(folder.IsValid());
+      const QString path = folder.FilePath(QStringLiteral("共享.ini"));
+      ASSERT_TRUE(PutSavedBytes(path, old));
+      if (!TSharedFolder::Share(path, *c.file)) {
+        if (errno == ENOTSUP) GTEST_SKIP() << "the file system of /tmp keeps no access-control lists";
+        FAIL() << std::strerror(errno);
+      }
+      const QString before = AccessOfEveryUser(path);
+      const std::optional<QByteArray> answer = AnswerAs(*c.saver, [&] {
+        const std::unique_ptr<EFileWriteError> failure = FileWriteFailureOf([&] { road.save(path); });
+        return failure ? FileWriteFailureText(failure->Path(), failure->ErrorNumber()).toUtf8() : QByteArray("saved");
+      });
+      const bool owner = c.saver == &kFileOwner;
+      EXPECT_EQ(answer, owner ? QByteArray("saved")
+                              : QStringLiteral("文件“%1”无法写入：文件属于用户 %2（组 %2），本用户保存的新文件无法保留这一所有者和组，"
+                                               "能读写该文件的用户会改变，因此未替换")
+                                    .arg(path)
+                                    .arg(kFileOwner.uid)
+                                    .toUtf8());
+      const QByteArray after = SavedBytesOf(path);
+      EXPECT_TRUE(owner ? after.contains(kNewContents) : after == old);
+      EXPECT_EQ(AccessOfEveryUser(path), before);
+      EXPECT_EQ(EntriesOf(QFileInfo(path).path()), QStringList{QStringLiteral("共享.ini")});
     }
   }
 }
