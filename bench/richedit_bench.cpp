@@ -43,7 +43,7 @@
 #include "controls/richedit/rtf/rtf_format.h"
 #include "controls/richedit/rtf/rtf_reader.h"
 #include "controls/richedit/rtf/rtf_writer.h"
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>

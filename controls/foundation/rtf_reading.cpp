@@ -4,7 +4,7 @@
 // effect, then go to the output at the place the table and break rules give.
 #include "controls/foundation/rtf_reading.h"
 
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 
 #include <QtCore/QByteArrayView>
 

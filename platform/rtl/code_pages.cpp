@@ -1,6 +1,6 @@
-// GBK codec over glibc iconv. One descriptor per direction, opened on first
-// use and kept for the life of the program (the program has one thread).
-#include "platform/rtl/gbk.h"
+// Code pages over glibc iconv. Each converter is opened on first use and kept
+// for the life of the program (the program has one thread).
+#include "platform/rtl/code_pages.h"
 
 #include "platform/rtl/exceptions.h"
 

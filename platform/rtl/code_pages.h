@@ -1,6 +1,7 @@
-// GBK codec: the program keeps text as QString and converts to GBK only at the
-// boundary of files whose format stores 8-bit text, and where a rule counts bytes.
-// Other Windows code pages are decoded where a stored format names them.
+// Code pages: the program keeps text as QString and converts at the boundary
+// of what stores 8-bit text. GBK both ways, for files whose format stores it
+// and where a rule counts bytes; any other Windows code page decoded, where a
+// stored format names one (rich text's faces and documents).
 #pragma once
 
 #include <QtCore/QByteArray>

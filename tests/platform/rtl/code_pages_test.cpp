@@ -1,6 +1,6 @@
-// GBK codec: known code points, replacement of what GBK cannot hold or
-// cannot decode, and byte counting that never splits a character.
-#include "platform/rtl/gbk.h"
+// Code pages: GBK's known code points, replacement of what GBK cannot hold
+// or cannot decode, and byte counting that never splits a character.
+#include "platform/rtl/code_pages.h"
 
 #include "tests/support/qstring_printer.h"
 
