@@ -1,5 +1,7 @@
-// Code pages over glibc iconv. Each converter is opened on first use and kept
-// for the life of the program (the program has one thread).
+// Code pages over glibc iconv. Each converter is opened on first use and
+// kept for the life of the program (the program has one thread); every
+// conversion leaves its converter in its initial state, so the next one
+// starts clean without a reset.
 #include "platform/rtl/code_pages.h"
 
 #include "platform/rtl/exceptions.h"
@@ -7,9 +9,9 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 #include <iconv.h>
 #include <optional>
 
@@ -31,8 +33,20 @@ iconv_t OpenDescriptor(const char* to, const char* from) {
   return cd;
 }
 
+// Writes what the converter holds back (a letter waiting for a combining
+// mark) at written and returns the converter to its initial state.
+void Drain(iconv_t cd, QByteArray& output, qsizetype& written) {
+  for (;;) {
+    char* out = output.data() + written;
+    size_t outLeft = output.size() - written;
+    const size_t rc = iconv(cd, nullptr, nullptr, &out, &outLeft);
+    written = out - output.data();
+    if (rc != static_cast<size_t>(-1) || errno != E2BIG) return;
+    output.resize(output.size() * 2 + 16);
+  }
+}
+
 QByteArray Convert(iconv_t cd, const QByteArray& input, ReplaceFn replace) {
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // reset shift state
   QByteArray output;
   output.resize(input.size() * 3 / 2 + 16);
   char* in = const_cast<char*>(input.constData());
@@ -49,7 +63,9 @@ QByteArray Convert(iconv_t cd, const QByteArray& input, ReplaceFn replace) {
       output.resize(output.size() * 2);
       continue;
     }
-    // EILSEQ or EINVAL: replace the offending sequence and go on.
+    // EILSEQ or EINVAL: replace the offending sequence and go on, after
+    // what the converter held back before it.
+    Drain(cd, output, written);
     const Replacement r = replace(in, inLeft);
     if (output.size() - written < r.bytes.size())
       output.resize(output.size() * 2 + r.bytes.size());
@@ -58,6 +74,7 @@ QByteArray Convert(iconv_t cd, const QByteArray& input, ReplaceFn replace) {
     in += r.skip;
     inLeft -= r.skip;
   }
+  Drain(cd, output, written);
   output.resize(written);
   return output;
 }
@@ -87,6 +104,69 @@ bool IsAscii(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// How a code page's bytes are decoded, learnt from its converter at first use.
+struct Decoder {
+  std::optional<iconv_t> converter;  // none: the system has none, the bytes read as Latin-1
+  bool keepsAscii = false;  // bytes below 0x80 read as ASCII whatever stands around them
+  // Of a code page of one byte a character whose converter holds no byte
+  // back: the character of each byte. Decoding through it costs a look-up
+  // a byte where a converter costs a call a run.
+  std::optional<std::array<char16_t, 256>> characters;
+};
+
+iconv_t OpenCodePage(int codePage) {
+  const QByteArray name = codePage == 10000   ? QByteArray("MACINTOSH")
+                          : codePage == 65001 ? QByteArray("UTF-8")
+                          : codePage == 54936 ? QByteArray("GB18030")
+                          : codePage == 20932 ? QByteArray("EUC-JP")
+                          : codePage == 51949 ? QByteArray("EUC-KR")
+                          : codePage > 28590 && codePage < 28606
+                              ? "ISO-8859-" + QByteArray::number(codePage - 28590)
+                              : "CP" + QByteArray::number(codePage);
+  return iconv_open("UTF-8", name.constData());
+}
+
+// Asks the converter for each byte alone: a byte that starts a longer
+// sequence, one it holds back, or one that reads as other than one UTF-16
+// unit leaves the code page to the converter.
+Decoder Learn(iconv_t cd) {
+  Decoder decoder{cd, true, std::nullopt};
+  std::array<char16_t, 256> characters;
+  bool oneByte = true;
+  for (int b = 0; b < 256; ++b) {
+    char byte = static_cast<char>(b);
+    char* in = &byte;
+    size_t inLeft = 1;
+    char given[16];
+    char* out = given;
+    size_t outLeft = sizeof given;
+    const bool refused = iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1);
+    const bool startsSequence = refused && errno != EILSEQ;
+    const bool held = !refused && out == given;
+    iconv(cd, nullptr, nullptr, &out, &outLeft);
+    const QString read = refused ? QString(QChar::ReplacementCharacter) : QString::fromUtf8(given, out - given);
+    if (startsSequence || held || read.size() != 1) oneByte = false;
+    else characters[b] = read[0].unicode();
+    if (b < 0x80 && read != QChar(b)) decoder.keepsAscii = false;
+  }
+  if (oneByte) decoder.characters = characters;
+  return decoder;
+}
+
+// The decoder of a code page, learnt once and kept for the life of the
+// program, as GBK's converters are.
+const Decoder& CodePageDecoder(int codePage) {
+  static auto& decoders = *new QHash<int, Decoder>;
+  const auto known = decoders.constFind(codePage);
+  if (known != decoders.constEnd()) return *known;
+  const iconv_t cd = OpenCodePage(codePage);
+  return *decoders.insert(codePage, cd == reinterpret_cast<iconv_t>(-1) ? Decoder() : Learn(cd));
+}
+
+bool IsAscii(const QByteArray& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+}
+
 }  // namespace
 
 QByteArray GbkEncode(const QString& text) {
@@ -97,48 +177,23 @@ QByteArray GbkEncode(const QString& text) {
 }
 
 QString GbkDecode(const QByteArray& bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+  if (IsAscii(bytes))
     return QString::fromLatin1(bytes);
   static const iconv_t cd = OpenDescriptor("UTF-8", "GBK");
   return QString::fromUtf8(Convert(cd, bytes, Undecodable));
 }
 
-// The converter of a code page, opened once and kept for the life of the
-// program, as GBK's are; none where the system has none.
-std::optional<iconv_t> CodePageDescriptor(int codePage) {
-  static auto& descriptors = *new QHash<int, std::optional<iconv_t>>;
-  const auto known = descriptors.constFind(codePage);
-  if (known != descriptors.constEnd()) return *known;
-  const QByteArray name = codePage == 10000   ? QByteArray("MACINTOSH")
-                          : codePage == 65001 ? QByteArray("UTF-8")
-                          : codePage == 54936 ? QByteArray("GB18030")
-                          : codePage == 20932 ? QByteArray("EUC-JP")
-                          : codePage == 51949 ? QByteArray("EUC-KR")
-                          : codePage > 28590 && codePage < 28606
-                              ? "ISO-8859-" + QByteArray::number(codePage - 28590)
-                              : "CP" + QByteArray::number(codePage);
-  const iconv_t cd = iconv_open("UTF-8", name.constData());
-  return descriptors[codePage] = cd == reinterpret_cast<iconv_t>(-1) ? std::nullopt : std::optional(cd);
-}
-
-// Whether the code page reads bytes below 0x80 as ASCII.
-bool KeepsAscii(int codePage) {
-  static const int pages[] = {437, 850, 866, 874, 932, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257,
-                              1258, 1361, 10000, 65001};
-  return std::find(std::begin(pages), std::end(pages), codePage) != std::end(pages) ||
-         (codePage > 28590 && codePage < 28606);
-}
-
 QString CodePageDecode(const QByteArray& bytes, int codePage) {
   if (codePage == 936) return GbkDecode(bytes);
-  // Code page 1252 is Latin-1 but for the bytes 0x80 to 0x9F.
-  const auto latin1 = [codePage](char b) {
-    const auto byte = static_cast<unsigned char>(b);
-    return byte < 0x80 || (codePage == 1252 && byte >= 0xA0) || codePage == 28591;
-  };
-  if (KeepsAscii(codePage) && std::all_of(bytes.begin(), bytes.end(), latin1)) return QString::fromLatin1(bytes);
-  const std::optional<iconv_t> cd = CodePageDescriptor(codePage);
-  return cd ? QString::fromUtf8(Convert(*cd, bytes, Undecodable)) : QString::fromLatin1(bytes);
+  const Decoder& decoder = CodePageDecoder(codePage);
+  if (decoder.characters) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    std::transform(bytes.begin(), bytes.end(), text.begin(),
+                   [&](char b) { return QChar((*decoder.characters)[static_cast<unsigned char>(b)]); });
+    return text;
+  }
+  if (!decoder.converter || (decoder.keepsAscii && IsAscii(bytes))) return QString::fromLatin1(bytes);
+  return QString::fromUtf8(Convert(*decoder.converter, bytes, Undecodable));
 }
 
 int GbkLength(const QString& text) {
