@@ -129,6 +129,7 @@ void RtfReading::LeaveGroup() {
   state_ = std::move(stack_.back());
   stack_.pop_back();
   output_->GroupClosed();
+  if (stack_.size() < skipDepth_) pendingSkip_ = 0;  // a "\u"'s fallback ends with its group
   if (closed.font != state_.font) codePage_.reset();
   if (closed.destination == RtfDestination::FontTable && state_.destination != RtfDestination::FontTable)
     FinishFontName();
@@ -156,6 +157,7 @@ void RtfReading::ControlWord(const RtfToken& token) {
     const int code = token.parameter;
     Text(QString(QChar(static_cast<char16_t>(code < 0 ? code + 65536 : code))));
     pendingSkip_ = state_.unicodeSkip;
+    skipDepth_ = stack_.size();
     return;
   }
   if (unicode && word == "uc") return void(state_.unicodeSkip = qBound(0, token.parameter, 8));
@@ -303,6 +305,7 @@ bool RtfReading::RowWord(const RtfToken& token) {
     if (!inTable_) FlushText();  // text read before the paragraph entered a table stays above it
     inTable_ = true;
   } else if (word == "cell") {
+    pendingSkip_ = 0;  // a "\u"'s fallback ends with its cell, as with its row
     inTable_ = true;
     FlushText();
     EndParagraph();
@@ -310,12 +313,14 @@ bool RtfReading::RowWord(const RtfToken& token) {
     ++place_.column;
     textApart_ = place_.column >= kMaxRtfTableColumns;  // the next cell's text goes to the last column too
   } else if (word == "nestcell" || word == "nestrow") {
+    pendingSkip_ = 0;
     if (!inTable_) return true;  // no table holds the cell: its text runs on
     FlushText();
     EndParagraph();
     breaks_.ParagraphEnded();
     textApart_ = true;
   } else if (word == "row") {
+    pendingSkip_ = 0;
     FlushText();
     if (place_.rowEntered && tableOpen_) output_->RowEnded();
     if (place_.EndRow()) {

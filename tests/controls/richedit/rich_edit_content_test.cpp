@@ -335,6 +335,12 @@ TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
       {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell {\\*\\pn\\pnlvlblt{\\pntxtb x}\\pard}b\\cell\\row"
        "\\pard after\\par}",
        u"a\r\nb\r\nafter\r\n"},
+      // A "\u"'s fallback ends with its group, its cell or its row.
+      {"{\\rtf1 A{\\b\\u20320}xyz\\par}", u"A\u4F60xyz\r\n"},
+      {"{\\rtf1 B\\u20320 ?qq}", u"B\u4F60qq"},
+      {"{\\rtf1 C{\\uc2\\u20320\\'3f}\\'d6\\'d0{\\u20320{\\b ?}x}}", u"C\u4F60\u4E2D\u4F60x"},
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\u20320\\cell xy\\u20320\\row\\pard z\\par}",
+       u"a\u4F60\r\nxy\u4F60\r\nz\r\n"},
       // A "\*" that does not open its group hides no group after it.
       {"{\\rtf1 a\\*{\\b y}z}", u"ayz"},
       // Text after a face's ";" belongs to no face and takes nothing of the body.
