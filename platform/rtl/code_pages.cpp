@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -110,8 +111,9 @@ struct Decoder {
   bool keepsAscii = false;  // bytes below 0x80 read as ASCII whatever stands around them
   // Of a code page of one byte a character whose converter holds no byte
   // back: the character of each byte. Decoding through it costs a look-up
-  // a byte where a converter costs a call a run.
-  std::optional<std::array<char16_t, 256>> characters;
+  // a byte where a converter costs a call a run. Kept apart, so that the
+  // decoders of code pages a document names that have no converter stay small.
+  std::shared_ptr<const std::array<char16_t, 256>> characters;
 };
 
 iconv_t OpenCodePage(int codePage) {
@@ -130,7 +132,7 @@ iconv_t OpenCodePage(int codePage) {
 // sequence, one it holds back, or one that reads as other than one UTF-16
 // unit leaves the code page to the converter.
 Decoder Learn(iconv_t cd) {
-  Decoder decoder{cd, true, std::nullopt};
+  Decoder decoder{cd, true, nullptr};
   std::array<char16_t, 256> characters;
   bool oneByte = true;
   for (int b = 0; b < 256; ++b) {
@@ -149,7 +151,7 @@ Decoder Learn(iconv_t cd) {
     else characters[b] = read[0].unicode();
     if (b < 0x80 && read != QChar(b)) decoder.keepsAscii = false;
   }
-  if (oneByte) decoder.characters = characters;
+  if (oneByte) decoder.characters = std::make_shared<const std::array<char16_t, 256>>(characters);
   return decoder;
 }
 
