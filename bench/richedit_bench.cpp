@@ -37,13 +37,20 @@
 // the faces' code pages through their converters (Debian 12, Qt 6.4: 171.7 M
 // after); the rich edit's reads within 1.02x of theirs before (table-read
 // 134.5 M then, 123.9 M after).
+// Since every code page is read whole, also those whose converters hold a
+// letter back: memo-read at or below those 162.7 M, and a document of 4,000
+// lines whose face changes at every word across Latin-1, GBK, 1251 and Big5
+// (`richedit_bench memo-code-pages`) within 1.1x of the 177.0 M the memo's
+// own reader took; the rich edit's reads within 1.02x of theirs before.
+// Debian 12, Qt 6.4: memo-read 167.4 M before, 124.9 M after; the four code
+// pages 214.1 M before, 154.8 M after; table-read 121.6 M before, 96.6 M after.
 #include "bench_support.h"
 #include "callgrind_count.h"
 #include "controls/foundation/rich_text.h"
 #include "controls/richedit/rtf/rtf_format.h"
 #include "controls/richedit/rtf/rtf_reader.h"
 #include "controls/richedit/rtf/rtf_writer.h"
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -273,6 +280,25 @@ void ReadMemos() {
   CheckWork(table.contains(CellText(kTableRows - 1, kTableColumns - 1)), QStringLiteral("the table was not read"));
 }
 
+// Lines whose face changes at every word across four code pages: Latin-1,
+// GBK, Cyrillic (1251) and Big5, each word's bytes a run of its own.
+QByteArray CodePagesRtf() {
+  QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+                   "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}{\\f2\\fswiss\\fcharset204 Arial;}"
+                   "{\\f3\\fnil\\fcharset136 MingLiU;}}\r\n";
+  for (int line = 0; line < kMemoLines; ++line)
+    rtf += "\\pard\\plain\\f0\\fs21 line" + QByteArray::number(line) +
+           " \\f1 \\'d6\\'d0\\'ce\\'c4 \\f2 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\f3 \\'a4\\'4a\\'ae\\'77 "
+           "\\f0 caf\\'e9 \\f1 \\'ce\\'c4\\'be\\'df \\f2 \\'f1\\'ea\\'eb\\'e0\\'e4 \\f3 \\'af\\'c8\\'b1\\'69\\par\r\n";
+  return rtf + "}";
+}
+
+// `memo-code-pages`: that document's plain text, as callgrind counts it.
+void ReadCodePagesMemo() {
+  const QString text = RichTextToPlainText(CodePagesRtf());
+  CheckWork(text.contains(QStringLiteral("line%1 ").arg(kMemoLines - 1)), QStringLiteral("the lines were not read"));
+}
+
 // A table case: the document it works on made first, then the work.
 struct TableCase {
   const char* name;
@@ -285,6 +311,7 @@ struct TableCase {
 int main(int argc, char** argv) {
   if (argc > 3 && std::strcmp(argv[1], "read") == 0) return ReadShapeCase(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "memo-read") == 0) return ReadMemos(), 0;
+  if (argc > 1 && std::strcmp(argv[1], "memo-code-pages") == 0) return ReadCodePagesMemo(), 0;
   UseOffscreenWithoutDisplay();
   QGuiApplication app(argc, argv);
   const QByteArray tableRtf = TableRtf();
@@ -354,5 +381,10 @@ int main(int argc, char** argv) {
                           "RichTextToPlainText");
   std::printf("memo-read        %d lines and %dx%d cells: %6.1f M instructions\n", kMemoLines, kTableRows,
               kTableColumns, memo.instructions / 1e6);
+  const TCallgrindCount codePages =
+      CountUnderCallgrind({QStringLiteral("memo-code-pages")},
+                          work.path() + QStringLiteral("/memo-code-pages.callgrind"), "RichTextToPlainText");
+  std::printf("memo-code-pages  %d lines, a face a word:  %6.1f M instructions\n", kMemoLines,
+              codePages.instructions / 1e6);
   return 0;
 }

@@ -2,7 +2,7 @@
 // again gives text that decodes to the same.
 #include "fuzz_support.h"
 
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString text = GbkDecode(FuzzBytes(data, size));

@@ -6,8 +6,8 @@
 #include "platform/data/ado_query.h"
 #include "platform/data/field.h"
 #include "platform/data/fields.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/format.h"
-#include "platform/rtl/gbk.h"
 #include "platform/ui/controls/label.h"
 
 #include <utility>

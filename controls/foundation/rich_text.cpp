@@ -11,7 +11,7 @@
 #include "controls/foundation/rtf_reading.h"
 #include "platform/data/data_set.h"
 #include "platform/data/field.h"
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/string_list.h"
 
 #include <QtCore/QStringView>

@@ -29,13 +29,14 @@ struct RtfBreaks {
   bool sectionEnded = false;  // "\sect" was the last word
   bool sectionOpened = false;  // a word after "\sect" opened a paragraph that nothing has ended or filled
 
-  static bool IsBreak(QByteArrayView word) { return word == "sect" || word == "page" || word == "column"; }
+  static bool IsBreak(QByteArrayView word) {
+    return RtfWordIs(word, "sect") || RtfWordIs(word, "page") || RtfWordIs(word, "column");
+  }
 
   // "\colsN" and "\sectd" set the columns of the section.
   static void ColumnsWord(const RtfToken& token, int& columns) {
-    static constexpr QByteArrayView kColumns = "cols", kSectionDefaults = "sectd";
-    if (token.word == kColumns) columns = token.parameter;
-    else if (token.word == kSectionDefaults) columns = 1;
+    if (RtfWordIs(token.word, "cols")) columns = token.parameter;
+    else if (RtfWordIs(token.word, "sectd")) columns = 1;
   }
 
   // Any control word or symbol, before it takes effect.
@@ -55,8 +56,8 @@ struct RtfBreaks {
   bool EndsParagraph() const { return !afterParagraphEnd; }
   // A break in a section of the given columns was read.
   void BreakRead(QByteArrayView word, int columns) {
-    afterParagraphEnd = word == "column" && columns > 1;
-    sectionEnded = word == "sect";
+    afterParagraphEnd = RtfWordIs(word, "column") && columns > 1;
+    sectionEnded = RtfWordIs(word, "sect");
     sectionOpened = false;
   }
   // At the input's end: whether the document ends in the empty paragraph a

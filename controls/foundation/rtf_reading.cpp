@@ -4,24 +4,15 @@
 // effect, then go to the output at the place the table and break rules give.
 #include "controls/foundation/rtf_reading.h"
 
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 
 #include <QtCore/QByteArrayView>
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace {
 
 constexpr int kGbkCodePage = 936;
-
-// Words that open a destination the reading reads.
-bool IsReadDestination(QByteArrayView word) {
-  static const QByteArrayView destinations[] = {"fonttbl", "listtable", "listoverridetable", "colortbl", "fldinst",
-                                                "fldrslt", "pict",      "object",            "result",   "pn"};
-  return std::find(std::begin(destinations), std::end(destinations), word) != std::end(destinations);
-}
 
 // What a copy of the reading that only counts a table's rows tells.
 class NoOutput : public RtfOutput {
@@ -129,6 +120,7 @@ void RtfReading::LeaveGroup() {
   state_ = std::move(stack_.back());
   stack_.pop_back();
   output_->GroupClosed();
+  if (stack_.size() < skipDepth_) pendingSkip_ = 0;  // a "\u"'s fallback ends with its group
   if (closed.font != state_.font) codePage_.reset();
   if (closed.destination == RtfDestination::FontTable && state_.destination != RtfDestination::FontTable)
     FinishFontName();
@@ -152,13 +144,14 @@ void RtfReading::ControlWord(const RtfToken& token) {
   const RtfDestination destination = state_.destination;
   const bool unicode = destination == RtfDestination::Text || destination == RtfDestination::FieldInstruction ||
                        destination == RtfDestination::FontTable;
-  if (unicode && word == "u" && token.hasParameter) {
+  if (unicode && RtfWordIs(word, "u") && token.hasParameter) {
     const int code = token.parameter;
     Text(QString(QChar(static_cast<char16_t>(code < 0 ? code + 65536 : code))));
     pendingSkip_ = state_.unicodeSkip;
+    skipDepth_ = stack_.size();
     return;
   }
-  if (unicode && word == "uc") return void(state_.unicodeSkip = qBound(0, token.parameter, 8));
+  if (unicode && RtfWordIs(word, "uc")) return void(state_.unicodeSkip = qBound(0, token.parameter, 8));
   switch (destination) {
     case RtfDestination::FontTable: return FontTableWord(token);
     case RtfDestination::Picture: return PictureWord(token);
@@ -166,7 +159,7 @@ void RtfReading::ControlWord(const RtfToken& token) {
     case RtfDestination::ObjectResult:
     case RtfDestination::FieldInstruction: return;
     case RtfDestination::ParagraphNumber:
-      if (word == "pard") inTable_ = false;  // a paragraph number's "\pard" leaves the table too
+      if (RtfWordIs(word, "pard")) inTable_ = false;  // a paragraph number's "\pard" leaves the table too
       [[fallthrough]];
     case RtfDestination::ColorTable:
     case RtfDestination::ListTable:
@@ -174,7 +167,7 @@ void RtfReading::ControlWord(const RtfToken& token) {
     case RtfDestination::Text: break;
   }
   if (CodePageWord(token)) {
-  } else if (word == "par") {
+  } else if (RtfWordIs(word, "par")) {
     BreakParagraph();
     breaks_.ParagraphEnded();
   } else if (RowWord(token)) {
@@ -184,7 +177,7 @@ void RtfReading::ControlWord(const RtfToken& token) {
     Text(QString(QChar(symbol)));
   } else {
     FlushText();  // the word takes effect from here
-    if (word == "pard") inTable_ = false;
+    if (RtfWordIs(word, "pard")) inTable_ = false;
     FaceWord(token);
     output_->FormatWord(token, destination);
     RtfBreaks::ColumnsWord(token, state_.columns);
@@ -193,8 +186,8 @@ void RtfReading::ControlWord(const RtfToken& token) {
 
 // "\fN" of a face the font table names, and "\plain" (the default face).
 void RtfReading::FaceWord(const RtfToken& token) {
-  if (token.word == QByteArrayView("f") && fonts_.contains(token.parameter)) state_.font = token.parameter;
-  else if (token.word == QByteArrayView("plain")) state_.font = -1;
+  if (RtfWordIs(token.word, "f") && fonts_.contains(token.parameter)) state_.font = token.parameter;
+  else if (RtfWordIs(token.word, "plain")) state_.font = -1;
   else return;
   codePage_.reset();
 }
@@ -202,8 +195,8 @@ void RtfReading::FaceWord(const RtfToken& token) {
 // The document's code page and default face, which decide the code page of
 // bytes where the face names none.
 bool RtfReading::CodePageWord(const RtfToken& token) {
-  if (token.word == QByteArrayView("ansicpg")) documentCodePage_ = token.parameter;
-  else if (token.word == QByteArrayView("deff")) defaultFont_ = token.parameter;
+  if (RtfWordIs(token.word, "ansicpg")) documentCodePage_ = token.parameter;
+  else if (RtfWordIs(token.word, "deff")) defaultFont_ = token.parameter;
   else return false;
   codePage_.reset();
   return true;
@@ -220,43 +213,46 @@ void RtfReading::Break(QByteArrayView word) {
 bool RtfReading::DestinationWord(const RtfToken& token) {
   const QByteArrayView word = token.word;
   const bool starred = std::exchange(state_.starred, false);
+  const RtfDestinationKind kind = RtfDestinationOf(word);
   // A picture or object that does not open its group is no picture: its group is skipped.
-  if (RtfSkipsGroup(word, starred, state_.opening)) {
+  if (RtfSkipsGroup(kind, starred, state_.opening)) {
     FlushText();
     // The group ends where its bytes do, as if read to its "}"; a group the
     // input cuts short is left open, as one read to the input's end is.
     if (tokens_.SkipGroup()) LeaveGroup();
     return true;
   }
-  if (!IsReadDestination(word)) return false;
+  if (kind != RtfDestinationKind::Read && kind != RtfDestinationKind::ReadStarred &&
+      kind != RtfDestinationKind::Embedded)
+    return false;
   FlushText();  // the text read before goes in as the state it was read in says
   const RtfDestination at = state_.destination;
   const bool inText = at == RtfDestination::Text;  // pictures and objects hold no tables or fields
-  if (word == "fonttbl" && inText) {
+  if (RtfWordIs(word, "fonttbl") && inText) {
     state_.destination = RtfDestination::FontTable;
-  } else if (word == "listtable" && inText) {
+  } else if (RtfWordIs(word, "listtable") && inText) {
     state_.destination = RtfDestination::ListTable;
-  } else if (word == "listoverridetable" && inText) {
+  } else if (RtfWordIs(word, "listoverridetable") && inText) {
     state_.destination = RtfDestination::ListOverrideTable;
-  } else if (word == "colortbl" && inText) {
+  } else if (RtfWordIs(word, "colortbl") && inText) {
     state_.destination = RtfDestination::ColorTable;
     output_->FormatWord(token, RtfDestination::ColorTable);
-  } else if (word == "fldinst" && inText) {
+  } else if (RtfWordIs(word, "fldinst") && inText) {
     state_.destination = RtfDestination::FieldInstruction;
     fieldInstruction_.clear();
-  } else if (word == "fldrslt" && inText) {
+  } else if (RtfWordIs(word, "fldrslt") && inText) {
     output_->FieldResult(fieldInstruction_);
-  } else if (word == "pict" && (inText || at == RtfDestination::ObjectResult)) {
+  } else if (RtfWordIs(word, "pict") && (inText || at == RtfDestination::ObjectResult)) {
     state_.destination = RtfDestination::Picture;
     state_.ownsEmbedded = true;
     picture_ = RtfPicture();
-  } else if (word == "object" && inText) {
+  } else if (RtfWordIs(word, "object") && inText) {
     state_.destination = RtfDestination::Object;
     state_.ownsEmbedded = true;
     output_->FormatWord(token, RtfDestination::Object);
-  } else if (word == "result" && at == RtfDestination::Object) {
+  } else if (RtfWordIs(word, "result") && at == RtfDestination::Object) {
     state_.destination = RtfDestination::ObjectResult;
-  } else if (word == "pn" && inText) {
+  } else if (RtfWordIs(word, "pn") && inText) {
     state_.destination = RtfDestination::ParagraphNumber;
   } else {
     return false;
@@ -267,11 +263,11 @@ bool RtfReading::DestinationWord(const RtfToken& token) {
 // "\fN" in the font table starts naming a face, "\fcharsetN" gives its
 // character set.
 void RtfReading::FontTableWord(const RtfToken& token) {
-  if (token.word == QByteArrayView("f")) {
+  if (RtfWordIs(token.word, "f")) {
     FinishFontName();
     tableFont_ = fonts_.size() < kMaxRtfFonts || fonts_.contains(token.parameter) ? token.parameter : -1;
     if (tableFont_ >= 0) fonts_[tableFont_] = RtfFont();
-  } else if (token.word == QByteArrayView("fcharset") && tableFont_ >= 0) {
+  } else if (RtfWordIs(token.word, "fcharset") && tableFont_ >= 0) {
     fonts_[tableFont_].charset = token.parameter;
   } else {
     return;
@@ -299,23 +295,26 @@ void RtfReading::PictureWord(const RtfToken& token) {
 bool RtfReading::RowWord(const RtfToken& token) {
   if (RowDefinitionWord(token)) return true;
   const QByteArrayView word = token.word;
-  if (word == "intbl" || (word == "itap" && token.parameter > 0)) {
+  if (RtfWordIs(word, "intbl") || (RtfWordIs(word, "itap") && token.parameter > 0)) {
     if (!inTable_) FlushText();  // text read before the paragraph entered a table stays above it
     inTable_ = true;
-  } else if (word == "cell") {
+  } else if (RtfWordIs(word, "cell")) {
+    pendingSkip_ = 0;  // a "\u"'s fallback ends with its cell, as with its row
     inTable_ = true;
     FlushText();
     EndParagraph();
     breaks_.ParagraphEnded();
     ++place_.column;
     textApart_ = place_.column >= kMaxRtfTableColumns;  // the next cell's text goes to the last column too
-  } else if (word == "nestcell" || word == "nestrow") {
+  } else if (RtfWordIs(word, "nestcell") || RtfWordIs(word, "nestrow")) {
+    pendingSkip_ = 0;
     if (!inTable_) return true;  // no table holds the cell: its text runs on
     FlushText();
     EndParagraph();
     breaks_.ParagraphEnded();
     textApart_ = true;
-  } else if (word == "row") {
+  } else if (RtfWordIs(word, "row")) {
+    pendingSkip_ = 0;
     FlushText();
     if (place_.rowEntered && tableOpen_) output_->RowEnded();
     if (place_.EndRow()) {
@@ -335,9 +334,9 @@ bool RtfReading::RowWord(const RtfToken& token) {
 // The words of a row's definition; true for those it takes.
 bool RtfReading::RowDefinitionWord(const RtfToken& token) {
   const QByteArrayView word = token.word;
-  if (word == "trowd") {
+  if (RtfWordIs(word, "trowd")) {
     cellBoundaries_.clear();
-  } else if (word == "cellx") {
+  } else if (RtfWordIs(word, "cellx")) {
     if (cellBoundaries_.size() < kMaxRtfTableColumns)
       cellBoundaries_.append(qBound(0, token.parameter, kMaxMeasureTwips));
   } else {
@@ -415,7 +414,7 @@ int RtfReading::FontCodePage(int font) const {
 void RtfReading::FlushBytes() {
   if (pendingBytes_.isEmpty()) return;
   pendingText_ += CodePageDecode(pendingBytes_, pendingCodePage_);
-  pendingBytes_.clear();
+  pendingBytes_.truncate(0);  // keeps its buffer for the next run
 }
 
 void RtfReading::FlushText() {

@@ -186,7 +186,8 @@ private:
   QByteArray pendingBytes_;
   int pendingCodePage_ = 0;
   QString pendingText_;
-  int pendingSkip_ = 0;
+  int pendingSkip_ = 0;  // fallback bytes of the last "\u" still to skip
+  size_t skipDepth_ = 0;  // the depth of the group that "\u" stands in
 
   int documentCodePage_;  // "\ansicpg"
   std::optional<int> codePage_;  // of the bytes read now, until what decides it changes

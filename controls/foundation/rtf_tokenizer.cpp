@@ -2,9 +2,10 @@
 // own bytes. Line ends between tokens carry no meaning and are skipped.
 #include "controls/foundation/rtf_tokenizer.h"
 
-#include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
+#include <cstddef>
 #include <iterator>
 
 namespace {
@@ -100,7 +101,7 @@ RtfToken RtfTokenizer::ReadWord(qsizetype start) {
   }
   token.parameter = static_cast<int>(negative ? -value : value);
   if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;  // the delimiting blank
-  if (token.word == "bin") {
+  if (RtfWordIs(token.word, "bin")) {
     const qsizetype length = qBound<qsizetype>(0, qsizetype(token.parameter), in_.size() - pos_);
     token.kind = RtfToken::Binary;
     token.word = in_.mid(pos_, length);
@@ -133,16 +134,50 @@ char16_t RtfSymbolCharacter(QByteArrayView word) {
   return 0;
 }
 
-bool RtfSkipsGroup(QByteArrayView word, bool starred, bool opensGroup) {
-  static const QByteArrayView skipped[] = {
-      "stylesheet", "info", "listtext", "rsidtbl", "generator",
-      "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "header",
-      "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "pntext",
-      "pntxta", "pntxtb", "filetbl", "revtbl", "nonshppict", "objdata", "objclass", "footnote",
-      "nonesttables"};
-  if (std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped)) return true;
-  if (starred)  // of the starred ones only those the reader knows (no picture or object among them)
-    return !(word == "fldinst" || word == "pn" || word == "shppict" || word == "listtable" ||
-             word == "listoverridetable");
-  return (word == "pict" || word == "object") && !opensGroup;
+RtfDestinationKind RtfDestinationOf(QByteArrayView word) {
+  using enum RtfDestinationKind;
+  struct Destination {
+    QByteArrayView word;
+    RtfDestinationKind kind;
+  };
+  static constexpr Destination destinations[] = {
+      {"stylesheet", Skipped}, {"info", Skipped}, {"listtext", Skipped}, {"rsidtbl", Skipped},
+      {"generator", Skipped}, {"themedata", Skipped}, {"colorschememapping", Skipped}, {"datastore", Skipped},
+      {"latentstyles", Skipped}, {"xmlnstbl", Skipped}, {"header", Skipped}, {"headerl", Skipped},
+      {"headerr", Skipped}, {"headerf", Skipped}, {"footer", Skipped}, {"footerl", Skipped},
+      {"footerr", Skipped}, {"footerf", Skipped}, {"pntext", Skipped}, {"pntxta", Skipped},
+      {"pntxtb", Skipped}, {"filetbl", Skipped}, {"revtbl", Skipped}, {"nonshppict", Skipped},
+      {"objdata", Skipped}, {"objclass", Skipped}, {"footnote", Skipped}, {"nonesttables", Skipped},
+      {"fonttbl", Read}, {"colortbl", Read}, {"fldrslt", Read}, {"result", Read},
+      {"listtable", ReadStarred}, {"listoverridetable", ReadStarred}, {"fldinst", ReadStarred},
+      {"pn", ReadStarred}, {"pict", Embedded}, {"object", Embedded}, {"shppict", Frame}};
+  // Open addressing over a table of four times as many slotted: a word is
+  // mostly answered by one slot.
+  constexpr std::size_t kSlots = 4 * std::size(destinations);
+  const auto slotOf = [](QByteArrayView w) {
+    std::size_t hash = std::size_t(w.size());
+    for (const char c : w) hash = hash * 31 + static_cast<unsigned char>(c);
+    return hash % kSlots;
+  };
+  static const auto slotted = [&] {
+    std::array<signed char, kSlots> filled;
+    filled.fill(-1);
+    for (std::size_t i = 0; i < std::size(destinations); ++i) {
+      std::size_t at = slotOf(destinations[i].word);
+      while (filled[at] >= 0) at = (at + 1) % kSlots;
+      filled[at] = static_cast<signed char>(i);
+    }
+    return filled;
+  }();
+  for (std::size_t at = slotOf(word); slotted[at] >= 0; at = (at + 1) % kSlots)
+    if (destinations[slotted[at]].word == word) return destinations[slotted[at]].kind;
+  return None;
+}
+
+bool RtfSkipsGroup(RtfDestinationKind kind, bool starred, bool opensGroup) {
+  using enum RtfDestinationKind;
+  if (kind == Skipped) return true;
+  // Of the starred ones only those the reader knows (no picture or object among them).
+  if (starred) return kind != ReadStarred && kind != Frame;
+  return kind == Embedded && !opensGroup;
 }

@@ -9,6 +9,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 
+#include <cstring>
+
 struct RtfToken {
   enum Kind { GroupStart, GroupEnd, ControlWord, ControlSymbol, HexByte, Text, Binary, End };
   Kind kind = End;
@@ -45,7 +47,28 @@ private:
 // separator), or 0 when the word stands for none.
 char16_t RtfSymbolCharacter(QByteArrayView word);
 
-// Whether the reading passes over the rest of the group a word
+// Whether a control word is the one named. The name's length is known when
+// compiling, so most words are told apart by their length alone: the
+// reading asks this of every word it reads, for many names.
+template <qsizetype N>
+bool RtfWordIs(QByteArrayView word, const char (&name)[N]) {
+  return word.size() == N - 1 && std::memcmp(word.data(), name, N - 1) == 0;
+}
+
+// What a control word is as a destination.
+enum class RtfDestinationKind : unsigned char {
+  None,
+  Skipped,  // text no document shows ("\info", "\header"...)
+  Read,  // a destination the reading reads ("\fonttbl", "\fldrslt"...)
+  ReadStarred,  // one it reads also after "\*" ("\fldinst", "\pn"...)
+  Embedded,  // a picture or object ("\pict", "\object")
+  Frame,  // a word processor's picture frame ("\*\shppict"), read as it stands
+};
+
+// Found by a hash of the word, as the reading asks it of every control word.
+RtfDestinationKind RtfDestinationOf(QByteArrayView word);
+
+// Whether the reading passes over the rest of the group a word of the kind
 // stands in: a destination whose text no document shows, a starred one it
 // does not know, or a picture or object word that does not open its group.
-bool RtfSkipsGroup(QByteArrayView word, bool starred, bool opensGroup);
+bool RtfSkipsGroup(RtfDestinationKind kind, bool starred, bool opensGroup);

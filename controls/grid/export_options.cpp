@@ -7,8 +7,8 @@
 #include "controls/grid/grid_data_link.h"
 #include "platform/data/data_set.h"
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/file_save.h"
-#include "platform/rtl/gbk.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/services/clipboard.h"
 

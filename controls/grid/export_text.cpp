@@ -4,7 +4,7 @@
 
 #include "controls/grid/grid_column.h"
 #include "platform/data/field.h"
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 
 #include <algorithm>
 

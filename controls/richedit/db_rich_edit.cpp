@@ -12,7 +12,7 @@
 #include "platform/data/data_source.h"
 #include "platform/data/field.h"
 #include "platform/rtl/class_registry.h"
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/beep.h"

@@ -3,7 +3,7 @@
 #include "controls/richedit/stream_in.h"
 
 #include "controls/richedit/rtf/rtf_reader.h"
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/stream.h"
 
 #include <QtGui/QTextCursor>

@@ -3,9 +3,9 @@
 #include "platform/rtl/string_list.h"
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_save.h"
-#include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_utils.h"
 

@@ -2,8 +2,8 @@
 // CompareText folds ASCII only, the Ansi forms collate by GBK code.
 #include "platform/rtl/string_utils.h"
 
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/gbk.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QDir>

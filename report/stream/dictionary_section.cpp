@@ -1,7 +1,7 @@
 #include "report/stream/dictionary_section.h"
 
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "report/engine/globals.h"

@@ -2,8 +2,8 @@
 
 #include "report/objects/view_bounds.h"
 
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 

@@ -1,5 +1,5 @@
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/core/dialog_sink.h"

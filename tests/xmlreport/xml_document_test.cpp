@@ -1,6 +1,6 @@
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/variant.h"
 #include "xmlreport/xml/xml_document.h"

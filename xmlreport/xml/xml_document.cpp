@@ -11,10 +11,10 @@
 //     is the packed text, which only that item refers to.
 #include "xmlreport/xml/xml_document.h"
 
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
-#include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 #include "xmlreport/common/utilities.h"
 

@@ -5,7 +5,7 @@
 
 #include "controls/foundation/rtf_reading.h"
 #include "controls/richedit/rtf/rtf_format.h"
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/ui/graphics/graphics_objects.h"
 
 #include <QtCore/QBuffer>

@@ -2,8 +2,8 @@
 // format numbers to MIME types.
 #include "platform/ui/services/clipboard_formats.h"
 
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/gbk.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMimeData>

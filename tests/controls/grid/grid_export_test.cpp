@@ -7,8 +7,8 @@
 
 #include "controls/grid/export_options.h"
 #include "platform/data/field.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/file_write_failure.h"
-#include "platform/rtl/gbk.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/services/clipboard.h"

@@ -335,6 +335,12 @@ TEST(RichEditContent, CharacterWordsAndHiddenGroupsGiveTheRichEditsText) {
       {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell {\\*\\pn\\pnlvlblt{\\pntxtb x}\\pard}b\\cell\\row"
        "\\pard after\\par}",
        u"a\r\nb\r\nafter\r\n"},
+      // A "\u"'s fallback ends with its group, its cell or its row.
+      {"{\\rtf1 A{\\b\\u20320}xyz\\par}", u"A\u4F60xyz\r\n"},
+      {"{\\rtf1 B\\u20320 ?qq}", u"B\u4F60qq"},
+      {"{\\rtf1 C{\\uc2\\u20320\\'3f}\\'d6\\'d0{\\u20320{\\b ?}x}}", u"C\u4F60\u4E2D\u4F60x"},
+      {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\u20320\\cell xy\\u20320\\row\\pard z\\par}",
+       u"a\u4F60\r\nxy\u4F60\r\nz\r\n"},
       // A "\*" that does not open its group hides no group after it.
       {"{\\rtf1 a\\*{\\b y}z}", u"ayz"},
       // Text after a face's ";" belongs to no face and takes nothing of the body.
@@ -378,6 +384,61 @@ TEST(RichEditContent, BytesReadInTheirFacesCodePage) {
       {table + "\\f0 a\\'81b\\f3 \\'a4}", u"a\uFFFDb\uFFFD"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExpectTheRichEditsText(c.rtf), QString::fromUtf16(c.text)) << c.rtf.constData();
+}
+
+// Every code page the reading maps, named by a face's character set or by
+// the document's "\ansicpg": a run of bytes is decoded whole whatever ends
+// it (a word that takes effect, a group's start or end, a paragraph's end,
+// the input's end), also where the converter holds a letter back for a
+// combining mark that may follow (1255, 1258) and where the run ends in a
+// combining mark. Both roads, saved and read back.
+TEST(RichEditContent, EveryCodePageIsReadWhole) {
+  const struct {
+    const char* names;  // "\fcharsetN" or "\ansicpgN"
+    const char* bytes;
+    const char16_t* text;
+  } cases[] = {
+      {"\\fcharset0", "caf\\'e9", u"caf\u00E9"},
+      {"\\fcharset2", "caf\\'e9", u"caf\u00E9"},
+      {"\\fcharset77", "caf\\'8e", u"caf\u00E9"},
+      {"\\fcharset128", "\\'93\\'fa\\'96\\'7b", u"\u65E5\u672C"},
+      {"\\fcharset129", "\\'c7\\'d1\\'b1\\'b9", u"\uD55C\uAD6D"},
+      {"\\fcharset130", "\\'d0\\'65\\'8a\\'82", u"\uD55C\uAD6D"},
+      {"\\fcharset134", "\\'d6\\'d0\\'ce\\'c4", u"\u4E2D\u6587"},
+      {"\\fcharset136", "\\'a4\\'a4\\'a4\\'e5", u"\u4E2D\u6587"},
+      {"\\fcharset161", "\\'e3\\'e5\\'e9\\'e1", u"\u03B3\u03B5\u03B9\u03B1"},
+      {"\\fcharset162", "da\\'f0", u"da\u011F"},
+      {"\\fcharset163", "Ti\\'ea\\'ecng Vi\\'ea\\'f2t", u"Ti\u1EBFng Vi\u1EC7t"},
+      {"\\fcharset163", "Ti\\'ea\\'ec", u"Ti\u1EBF"},
+      {"\\fcharset177", "\\'f9\\'ec\\'e5\\'ed", u"\u05E9\u05DC\u05D5\u05DD"},
+      {"\\fcharset177", "\\'ec\\'c8", u"\u05DC\u05B8"},
+      {"\\fcharset178", "\\'da\\'d1\\'c8\\'ed", u"\u0639\u0631\u0628\u064A"},
+      {"\\fcharset186", "\\'e0\\'e8\\'e6", u"\u0105\u010D\u0119"},
+      {"\\fcharset204", "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2", u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+      {"\\fcharset222", "\\'b9\\'d1\\'e9", u"\u0E19\u0E31\u0E49"},
+      {"\\fcharset238", "P\\'f8\\'edli\\'9a", u"P\u0159\u00EDli\u0161"},
+      {"\\fcharset254", "Espa\\'a4", u"Espa\u00F1"},
+      {"\\fcharset255", "Espa\\'a4", u"Espa\u00F1"},
+      {"\\ansicpg1255", "\\'f9\\'ec\\'e5\\'ed", u"\u05E9\u05DC\u05D5\u05DD"},
+      {"\\ansicpg1258", "Vi\\'ea\\'f2t", u"Vi\u1EC7t"},
+      {"\\ansicpg65001", "\\'e4\\'b8\\'ad", u"\u4E2D"},
+      {"\\ansicpg54936", "\\'90\\'30\\'81\\'30", u"\U00010000"},
+      {"\\ansicpg20932", "\\'c6\\'fc\\'cb\\'dc", u"\u65E5\u672C"},
+      {"\\ansicpg51949", "\\'c7\\'d1\\'b1\\'b9", u"\uD55C\uAD6D"},
+      {"\\ansicpg28595", "\\'bf\\'e0\\'d8\\'d2\\'d5\\'e2", u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+      {"\\ansicpg12345", "caf\\'e9", u"caf\u00E9"},  // no converter: Latin-1
+  };
+  for (const auto& c : cases) {
+    const QByteArray names(c.names), bytes(c.bytes);
+    const QByteArray start = names.startsWith("\\fcharset")
+                                 ? "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0" + names + " F;}}\\f0 "
+                                 : "{\\rtf1\\ansi" + names + " ";
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(ExpectTheRichEditsText(start + bytes + "\\b " + bytes + "{\\b0 " + bytes + "}" + bytes + "\\par " +
+                                     bytes + "}"),
+              text + text + text + text + QStringLiteral("\r\n") + text)
+        << c.names;
+  }
 }
 
 // Documents of paragraphs and tables drawn from a seeded sequence of words,

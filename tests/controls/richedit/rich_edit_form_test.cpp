@@ -9,7 +9,7 @@
 #include "controls/edit/combo_box.h"
 #include "controls/foundation/intl.h"
 #include "controls/foundation/intl_texts.h"
-#include "platform/rtl/gbk.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/speed_button.h"

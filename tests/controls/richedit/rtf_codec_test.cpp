@@ -298,6 +298,28 @@ TEST(RtfReader, FontNamesWithUnicodeWordsReadAsTheWordProcessorReadsThem) {
   EXPECT_EQ(FormatAt(*read, 1).fontFamilies().toStringList(), QStringList({QStringLiteral("Arial")}));
 }
 
+// A face's name is read whole in every code page, also where the converter
+// holds its last letter back for a combining mark that may follow (1255,
+// 1258), and a save keeps it.
+TEST(RtfReader, FontNamesAreReadWholeInTheirCodePage) {
+  const struct {
+    const char* rtf;
+    const char16_t* name;
+  } cases[] = {
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset177 \\'e3\\'e5\\'e3;}}\\f0 x}", u"\u05D3\u05D5\u05D3"},
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset177 \\'e3\\'e5\\u1491?;}}\\f0 x}", u"\u05D3\u05D5\u05D3"},
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset163 Vi\\'ea\\'f2t;}}\\f0 x}", u"Vi\u1EC7t"},
+      {"{\\rtf1\\ansicpg1255{\\fonttbl{\\f0 \\'e3\\'e5\\'e3}}\\f0 x}", u"\u05D3\u05D5\u05D3"},
+  };
+  for (const auto& c : cases) {
+    const auto read = Read(c.rtf);
+    const QStringList name({QString::fromUtf16(c.name)});
+    EXPECT_EQ(FormatAt(*read, 0).fontFamilies().toStringList(), name) << c.rtf;
+    const QByteArray written = WriteRtf(*read);
+    EXPECT_EQ(FormatAt(*Read(written), 0).fontFamilies().toStringList(), name) << written.constData();
+  }
+}
+
 // Sizes stay in points: a window's pixel-sized default font goes out as
 // its points, and a size of zero or less is read as none given: 12 points.
 TEST(RtfWriter, SizesArePoints) {

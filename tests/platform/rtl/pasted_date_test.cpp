@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
+std::string Std(const QString& text) { return text.toStdString(); }
 
 // The refusal's text, empty when the text is taken.
 QString RefusalOf(const QString& text, bool timeOnly, TDateTime* value = nullptr) {
@@ -49,19 +49,19 @@ TEST(PastedDate, ADateInAnyWrittenFormIsTakenAndATextWithMoreThanADateIsRefused)
   };
   for (const auto& c : cases) {
     const QString pasted = QString::fromUtf16(c.pasted);
-    SCOPED_TRACE(S(pasted));
+    SCOPED_TRACE(Std(pasted));
     TDateTime value = -1;
     const QString refusal = RefusalOf(pasted, c.timeOnly, &value);
     if (c.taken) {
-      EXPECT_EQ(S(refusal), "");
-      EXPECT_EQ(S(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), value)), S(QString::fromUtf16(c.taken)));
+      EXPECT_EQ(Std(refusal), "");
+      EXPECT_EQ(Std(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), value)), Std(QString::fromUtf16(c.taken)));
     } else {
       const QString expected = c.timeOnly ? QStringLiteral("粘贴的“%1”不是有效的时间，原时间不变")
                                           : QStringLiteral("粘贴的“%1”不是有效的日期，原日期不变");
-      EXPECT_EQ(S(refusal), S(expected.arg(pasted.trimmed())));
+      EXPECT_EQ(Std(refusal), Std(expected.arg(pasted.trimmed())));
     }
   }
-  EXPECT_EQ(S(RefusalOf(QStringLiteral("2031-01-01"), false)),
+  EXPECT_EQ(Std(RefusalOf(QStringLiteral("2031-01-01"), false)),
             "粘贴的日期“2031-01-01”不在1899-12-31至2030-12-31之间，原日期不变");
 }
 
@@ -90,12 +90,12 @@ TEST(PastedDate, ARefusalOfALongTextKeepsItsBeginningAndTheWholeSentence) {
       {QString(38, u'x') + QString::fromUtf16(u"😀😀"), QString(38, u'x') + u'…'},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(S(c.pasted.left(50)));
-    EXPECT_EQ(S(EchoedValue(c.pasted)), S(c.shown));
+    SCOPED_TRACE(Std(c.pasted.left(50)));
+    EXPECT_EQ(Std(EchoedValue(c.pasted)), Std(c.shown));
     EXPECT_LE(EchoedValue(c.pasted).size(), kEchoedValueLength);
   }
-  EXPECT_EQ(S(RefusalOf(QString(300, u'9'), false)),
-            S(QStringLiteral("粘贴的“%1…”不是有效的日期，原日期不变").arg(QString(39, u'9'))));
+  EXPECT_EQ(Std(RefusalOf(QString(300, u'9'), false)),
+            Std(QStringLiteral("粘贴的“%1…”不是有效的日期，原日期不变").arg(QString(39, u'9'))));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // line text round trips, change notification and the file boundary.
 #include "platform/rtl/string_list.h"
 
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/gbk.h"
 #include "platform/rtl/stream.h"
 
 #include "tests/support/qstring_printer.h"

@@ -1,6 +1,7 @@
-// GBK codec: known code points, replacement of what GBK cannot hold or
-// cannot decode, and byte counting that never splits a character.
-#include "platform/rtl/gbk.h"
+// Code pages: GBK's known code points, replacement of what GBK cannot hold
+// or cannot decode, byte counting that never splits a character; other code
+// pages decoded whole.
+#include "platform/rtl/code_pages.h"
 
 #include "tests/support/qstring_printer.h"
 
@@ -38,6 +39,30 @@ TEST(GbkTest, InvalidBytesDecodeToReplacementCharacter) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(GbkDecode(c.bytes), c.expected) << c.bytes.toHex().constData();
+}
+
+// A converter that holds a letter back for a combining mark that may follow
+// gives it at the end of the bytes, and before a byte it cannot decode; a
+// code page of one byte a character reads each byte as its converter does.
+TEST(CodePagesTest, DecodesTheBytesWhole) {
+  const struct {
+    int codePage;
+    QByteArray bytes;
+    const char16_t* text;
+  } cases[] = {
+      {1255, "\xF9\xEC\xE5\xED", u"\u05E9\u05DC\u05D5\u05DD"},
+      {1255, "\xE0\xFF\xE0", u"\u05D0\uFFFD\u05D0"},
+      {1255, "\xEC\xC8", u"\u05DC\u05B8"},
+      {1258, "Ti\xEA\xEC", u"Ti\u1EBF"},
+      {1258, "Vi\xEA\xF2t\x8A", u"Vi\u1EC7t\uFFFD"},
+      {1252, "\x80" "a\x81\xE9", u"\u20ACa\uFFFD\u00E9"},
+      {1251, "\xCF\xF0\x98", u"\u041F\u0440\uFFFD"},
+      {932, "\x93\xFA\x96", u"\u65E5\uFFFD"},  // a lead byte cut off at the end
+      {12345, "caf\xE9", u"caf\u00E9"},  // no converter: Latin-1
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CodePageDecode(c.bytes, c.codePage), QString::fromUtf16(c.text))
+        << c.codePage << " " << c.bytes.toHex().constData();
 }
 
 TEST(GbkTest, LengthCountsAsciiOnceAndOtherCharactersTwice) {
