@@ -124,6 +124,13 @@ set(VELMORA_USER_PATH "/usr/local/bin:/usr/bin:/bin")
 # them, as tests/desktop/under_strain.sh --cores 0-1 --load 6 runs it), a
 # minute at least. Unoptimised libraries (./do --debug) and the sanitizers slow every test:
 # twice and three times that.
+# The test's own waits stop earlier: VELMORA_TEST_TIME_LIMIT, in its
+# environment, gives the seconds it may spend before it must give up (the
+# waits of tests/support/progress_wait.h, the machine tests' through
+# test_guard.sh), leaving a fifth of the limit, 25 s at least, for its
+# ending (the machine tests' guard takes up to 20 s): a test that hangs
+# fails naming what it waited for, not as ctest's "Timeout". Set the
+# test's ENVIRONMENT before calling this.
 function(velmora_test_timeout test measured)
   set(factor 4)
   if(VELMORA_SANITIZE OR VELMORA_FUZZ)
@@ -137,6 +144,12 @@ function(velmora_test_timeout test measured)
     set(seconds 60)
   endif()
   set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
+  math(EXPR ending "${seconds} / 5")
+  if(ending LESS 25)
+    set(ending 25)
+  endif()
+  math(EXPR own "${seconds} - ${ending}")
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT VELMORA_TEST_TIME_LIMIT=${own})
 endfunction()
 
 # velmora_tests(<target> DIR <folder> MEASURED <seconds> [GUI] [DESKTOP] DEPS <libs...>)

@@ -9,7 +9,6 @@
 #include "app/forms/form_building.h"
 #include "app/login/current_session.h"
 #include "app/login/user_accounts.h"
-#include "app/rights/function_table.h"
 #include "platform/data/ado_query.h"
 #include "platform/data/database_error.h"
 #include "platform/data/field.h"
@@ -171,13 +170,7 @@ void Tfrm_login::CompleteLogin(const QString& name, const QString& password, TSi
   SetModalResult(mrOk);
   Application->SetTitle(ProductTitle());
   ShowStatus(name, StrToDateTime(now));
-  if (effects_.rights.actions) {
-    try {
-      ApplyRights(effects_.rights, rights);
-    } catch (const Exception&) {
-      RebuildFunctionTable(effects_.rights.menu);
-    }
-  }
+  if (effects_.rights.actions) ApplyRights(effects_.rights, rights);
   ApplySystemInfo(effects_.mainForm);
 }
 

@@ -12,16 +12,8 @@
 
 #include <vector>
 
-namespace {
-
-struct TFunctionRow {
-  QString code;
-  QString caption;
-};
-
-// The functions of the menu in menu order; row n of the table is entry n - 1.
-std::vector<TFunctionRow> MenuFunctions(TMainMenu* menu) {
-  std::vector<TFunctionRow> rows;
+std::vector<TMenuFunction> MenuFunctions(TMainMenu* menu) {
+  std::vector<TMenuFunction> rows;
   TMenuItem* top = menu->Items();
   for (int i = 0; i < top->Count(); ++i) {
     TMenuItem* group = top->Items(i);
@@ -30,22 +22,25 @@ std::vector<TFunctionRow> MenuFunctions(TMainMenu* menu) {
       if (item->IsLine()) continue;
       const QString code = QStringLiteral("%1-%2").arg(i).arg(j);
       if (item->Count() == 0) {
-        rows.push_back({code, item->Caption()});
+        rows.push_back({i, code, item->Caption()});
         continue;
       }
       for (int k = 0; k < item->Count(); ++k) {
-        if (!item->Items(k)->IsLine()) rows.push_back({code + QStringLiteral("-%1").arg(k), item->Items(k)->Caption()});
+        if (!item->Items(k)->IsLine())
+          rows.push_back({i, code + QStringLiteral("-%1").arg(k), item->Items(k)->Caption()});
       }
     }
   }
   return rows;
 }
 
+namespace {
+
 TField* Field(TDataSet* table, const char* name) { return table->FieldByName(QLatin1String(name)); }
 
-// Row by row in the order they were written; a table in another order is
-// simply written again.
-bool TableHolds(TADOQuery* table, const std::vector<TFunctionRow>& rows) {
+// Row n of the table is function n - 1, in the order the rows were
+// written; a table in another order is simply written again.
+bool TableHolds(TADOQuery* table, const std::vector<TMenuFunction>& rows) {
   std::size_t n = 0;
   for (table->First(); !table->Eof(); table->Next(), ++n) {
     if (n == rows.size() || Field(table, "gnid")->AsInteger() != static_cast<int>(n + 1) ||
@@ -55,9 +50,9 @@ bool TableHolds(TADOQuery* table, const std::vector<TFunctionRow>& rows) {
   return n == rows.size();
 }
 
-void WriteRows(TADOQuery* table, const std::vector<TFunctionRow>& rows) {
+void WriteRows(TADOQuery* table, const std::vector<TMenuFunction>& rows) {
   int gnid = 0;
-  for (const TFunctionRow& row : rows) {
+  for (const TMenuFunction& row : rows) {
     table->Append();
     Field(table, "gnid")->SetAsInteger(++gnid);
     Field(table, "dm")->SetAsString(row.code);
@@ -69,7 +64,7 @@ void WriteRows(TADOQuery* table, const std::vector<TFunctionRow>& rows) {
 }  // namespace
 
 void RebuildFunctionTable(TMainMenu* menu) {
-  const std::vector<TFunctionRow> rows = MenuFunctions(menu);
+  const std::vector<TMenuFunction> rows = MenuFunctions(menu);
   TADOQuery* table = dm->sygn;
   table->Close();
   table->Open();

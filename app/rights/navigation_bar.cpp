@@ -1,20 +1,20 @@
-// Fills the side bar from qx_sygn through the data module's scratch query.
+// Fills the side bar from the program's own list of functions.
 #include "app/rights/navigation_bar.h"
 
-#include "app/data_module/data_module.h"
+#include "app/rights/function_table.h"
 #include "navbar/background.h"
 #include "navbar/bar_settings.h"
 #include "navbar/button.h"
 #include "navbar/header.h"
 #include "navbar/side_bar.h"
-#include "platform/data/ado_query.h"
-#include "platform/data/field.h"
-#include "platform/data/parameters.h"
 #include "platform/rtl/string_utils.h"
 #include "platform/ui/controls/actions.h"
 #include "platform/ui/controls/menus.h"
 #include "platform/ui/graphics/color.h"
 #include "platform/ui/graphics/graphics_objects.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -58,20 +58,13 @@ void AddNavigationButton(TnbSideBar* bar, TCustomActionList* actions, const QStr
 void BuildNavigationBar(TMainMenu* menu, TCustomActionList* actions, TnbSideBar* bar) {
   bar->ClearHeaders();
   bar->BeginUpdate();
-  TADOQuery* query = dm->cxtmp;
+  // The menu, not the function table: a start that could not write the
+  // table (a full disk) still shows every function the rights grant.
+  const std::vector<TMenuFunction> functions = MenuFunctions(menu);
   TMenuItem* top = menu->Items();
-  for (int i = 0; i < top->Count(); ++i) {
-    // The code is matched on its first character: at most ten top menus.
-    SetQuerySql(query, QStringLiteral("select * from qx_sygn where left(dm,1)=:pdm"));
-    query->ParamByName(QStringLiteral("pdm"))->SetValue(QString::number(i));
-    query->Open();
-    for (; !query->Eof(); query->Next()) {
-      AddNavigationButton(bar, actions, top->Items(i)->Caption(),
-                          query->FieldByName(QStringLiteral("gn"))->AsString(),
-                          query->FieldByName(QStringLiteral("gnid"))->AsInteger() - 1);
-    }
-    query->Close();
-  }
+  for (std::size_t n = 0; n < functions.size(); ++n)
+    AddNavigationButton(bar, actions, top->Items(functions[n].group)->Caption(), functions[n].caption,
+                        static_cast<int>(n));
   HideEmptyHeaders(bar);
   bar->EndUpdate();
   ApplyExplorerLook(bar);

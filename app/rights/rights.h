@@ -46,7 +46,5 @@ struct TRightsTargets {
 // its position (menu items follow their actions), the tool actions and home
 // links follow, and a top menu with no visible function is hidden (shown
 // again at a later login that grants one); then the side bar is built again
-// from the function table, without empty headers.
-// Only that last step reads the database: its failure is raised (the login
-// then rebuilds the function table) with the rights already in force.
+// from the menu's functions, without empty headers. Reads no database.
 void ApplyRights(const TRightsTargets& targets, const QString& rights);

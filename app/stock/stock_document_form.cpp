@@ -239,7 +239,14 @@ void TStockDocumentForm::DrawNumber() {
   const std::optional<QString> number = NextDocumentNumber(kind_, Date(), [](const Exception& e) {
     InformFailure(StockMessage(TStockMessage::NumberingFailed), e);
   });
+  numberOwed_ = !number;
   if (number) djbhtxt->SetText(*number);
+}
+
+bool TStockDocumentForm::TakeOwedNumber() {
+  if (!numberOwed_ || !Trim(djbhtxt->Text()).isEmpty()) return true;
+  DrawNumber();
+  return !numberOwed_;
 }
 
 void TStockDocumentForm::ShowGoods(const TGoodsItem& item) {
@@ -315,6 +322,7 @@ void TStockDocumentForm::ClearEntry() {
 }
 
 void TStockDocumentForm::fsaddClick() {
+  if (!TakeOwedNumber()) return;
   const QString number = Trim(djbhtxt->Text());
   if (const std::optional<TStockMessage> refusal = CheckLineEntry(kind_, number, pmgg->Text())) {
     ShowMessage(*refusal);
@@ -376,6 +384,7 @@ void TStockDocumentForm::fsdelClick() {
 }
 
 void TStockDocumentForm::btnokClick() {
+  if (!TakeOwedNumber()) return;
   TDocumentHeader header{.kind = kind_,
                          .djbh = djbhtxt->Text(),
                          .ywrq = rkrqtxt->Date(),
@@ -432,6 +441,7 @@ void TStockDocumentForm::BtnnewClick() {
     return;
   }
   djbhtxt->SetText(number);
+  numberOwed_ = false;
   djbhtxt->SetReadOnly(false);
   rkrqtxt->SetDate(today);
   zdry->SetText(CurrentSession.yhname);

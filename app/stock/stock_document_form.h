@@ -115,9 +115,13 @@ protected:
   virtual void ClearParty() = 0;
 
 private:
-  // The next number of today into the number edit; on failure it says so
-  // and the edit keeps its text.
+  // The next number of today into the number edit; on failure it says so,
+  // the edit keeps its text and the number is owed.
   void DrawNumber();
+  // A number the window could not draw (opened on a full disk) is drawn
+  // before the document's next write, 增加 or 保存, unless one was typed
+  // meanwhile: false when it still cannot be, after saying why.
+  bool TakeOwedNumber();
   // Shows the goods item in the entry panel.
   void ShowGoods(const TGoodsItem& item);
   // The goods item of the code typed in edit: a code without a match is said
@@ -138,4 +142,5 @@ private:
   void ClearEntry();
 
   TDocumentKind kind_;
+  bool numberOwed_ = false;
 };

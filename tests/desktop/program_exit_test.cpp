@@ -18,6 +18,11 @@
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -77,6 +82,22 @@ public:
     program.AwaitActiveWindow(QStringLiteral("Velmora办公用品管理系统"), alerts);
   }
 
+  // Whether the side bar (系统导航) of the main window shows more than its
+  // teal background below its title: the groups and buttons of the
+  // functions. An empty bar is teal all through.
+  static bool SideBarShowsFunctions(const QString& mainWindow) {
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(mainWindow.toULongLong()).toImage();
+    const QColor teal(0, 128, 128);
+    // The title is the first teal row at the bar's left (its caption is centred).
+    int top = 0;
+    while (top < shot.height() && shot.pixelColor(8, top) != teal) ++top;
+    top += 30;  // past the title's 22 rows
+    int shown = 0;
+    for (int y = top; y < shot.height() - 40; ++y)  // above the status bar
+      for (int x = 8; x < 120; ++x) shown += shot.pixelColor(x, y) != teal;
+    return shown > 2000;  // a group's header alone is wider and taller than that
+  }
+
   TRunningProgram program;
 };
 
@@ -117,9 +138,10 @@ TEST_F(ProgramExit, EveryRoadOutEndsWithStatusZero) {
 // writes as well (the staged lines of a program gone without closing its
 // window, an index, a pinyin code it mends, the function table of a new
 // file) and the login's line of the log are left and logged, and the user
-// logs in and reads the stock. The disk is a small file system
-// filled by the test, mounted in a user and mount namespace made for the
-// program: it goes with the program however the test ends.
+// logs in, finds the functions in the side bar and reads the stock. The
+// disk is a small file system filled by the test, mounted in a user and
+// mount namespace made for the program: it goes with the program however
+// the test ends.
 TEST_F(ProgramExit, AStartOnAFullDiskShowsTheStock) {
   QProcess probe;
   probe.start(QStringLiteral("unshare"), {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
@@ -146,6 +168,7 @@ TEST_F(ProgramExit, AStartOnAFullDiskShowsTheStock) {
                  QStringLiteral(VELMORA_PROGRAM)});
   const QString mainWindow = program.LogIn();
   ASSERT_FALSE(mainWindow.isEmpty()) << "no main window";
+  EXPECT_TRUE(WaitFor([&] { return SideBarShowsFunctions(mainWindow); }, TWait("the side bar's functions")));
   PreviewStockAlerts(mainWindow);
   QuitFromMenu(mainWindow);
   program.ExpectCleanExit();

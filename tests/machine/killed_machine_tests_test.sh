@@ -5,7 +5,10 @@
 # as ctest reads it. The reader must see the pipe closed, and then nothing
 # the test started may be left running (every process it started inherits
 # its TMPDIR) or in its temporary folder. A healthy end takes seconds; the
-# limit of a minute is spent only by one that does not come.
+# limit of a minute, or the test's own time limit (test_guard.sh), is spent
+# only by one that does not come. A kill that could not be tried (the test
+# ended by itself before its moment, or the moment never came) fails,
+# naming why: a run that tried nothing has checked nothing.
 set -u
 road_test=$1
 early_end_test=$2
@@ -16,11 +19,12 @@ guard_test || exit 1
 status=0
 runs=0
 
-# within_a_minute <command...>: whether the command succeeds within a minute.
+# within_a_minute <command...>: whether the command succeeds within a
+# minute and the test's own time limit.
 within_a_minute() {
   tries=0
   until "$@"; do
-    [ "$tries" -lt 600 ] || return 1
+    [ "$tries" -lt 600 ] && time_left || return 1
     tries=$((tries + 1))
     sleep 0.1
   done
@@ -59,6 +63,7 @@ killed() {
   runs=$((runs + 1))
   run=$test_folder/run$runs
   name=$(basename "$1" .sh)" killed by $signal when $moment"
+  time_left || { echo "killed_machine_tests: $name: not tried: the test's time limit was spent" >&2; status=1; return; }
   mkdir -p "$run/tmp"
   # A command the shell starts in the background ignores INT: ctest's
   # tests do not.
@@ -77,11 +82,20 @@ killed() {
   while :; do
     kill -STOP "$tested" 2>/dev/null
     if ! running "$tested"; then
-      echo "killed_machine_tests: $name: ended before that moment (not tried)"
+      within_a_minute reader_ended
+      echo "killed_machine_tests: $name: not tried: the test ended by itself before that moment" \
+        "(status $(cat "$run/status" 2>/dev/null)); its output:" >&2
+      sed 's/^/  /' "$run/out" >&2
+      status=1
       return
     fi
     ! $moment || break
     kill -CONT "$tested"
+    if ! time_left; then
+      echo "killed_machine_tests: $name: not tried: that moment had not come when the test's time limit was spent" >&2
+      status=1
+      return
+    fi
     sleep 0.05
   done
   kill "-$signal" "$tested"

@@ -76,7 +76,8 @@ road_pid=$!
 echo "$road_pid" >>"$work/groups"
 
 # awaited <what> <command...>: waits while the road runs until the command
-# succeeds; a minute at most, spent only by a road that is stuck.
+# succeeds; a minute at most, and within the test's own time limit
+# (test_guard.sh), spent only by a road that is stuck.
 awaited() {
   what=$1
   shift
@@ -84,6 +85,7 @@ awaited() {
   until "$@"; do
     kill -0 "$road_pid" 2>/dev/null || { fail "the road stopped before $what"; return 1; }
     [ "$tries" -lt 120 ] || { fail "no $what within 60 s"; return 1; }
+    time_left || { fail "no $what when the test's time limit was spent"; return 1; }
     tries=$((tries + 1))
     sleep 0.5
   done
@@ -192,6 +194,7 @@ stops_on_term() {
   tries=0
   while kill -0 "$road_pid" 2>/dev/null; do
     [ "$tries" -lt 600 ] || { fail "the road still runs 60 s after TERM"; return; }
+    time_left || { fail "the road still runs after TERM when the test's time limit was spent"; return; }
     tries=$((tries + 1))
     sleep 0.1
   done

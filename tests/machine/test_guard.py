@@ -5,8 +5,9 @@
 # (in TMPDIR), holds PORT on 127.0.0.1 when given one, prints
 # "<folder> <guard pid>" and stays in the background until the test's
 # process has ended or the guard gets TERM, INT or HUP. Then it ends each
-# process group whose id the test wrote as a line of <folder>/groups (TERM,
-# then KILL for a group still running 10 s later) and removes the folder.
+# process group whose id the test wrote as a line of <folder>/groups (TERM
+# to all, then KILL to a group still running 10 s later) and removes the
+# folder.
 import os
 import select
 import shutil
@@ -33,22 +34,28 @@ def running(group):
     return False
 
 
-def ended_within(group, seconds):
+def still_running(groups, seconds):
+    """The groups of which a process still runs after at most seconds."""
     deadline = time.monotonic() + seconds
-    while running(group):
-        if time.monotonic() > deadline:
-            return False
+    while True:
+        left = [group for group in groups if running(group)]
+        if not left or time.monotonic() > deadline:
+            return left
         time.sleep(0.1)
-    return True
 
 
-def end_group(group):
+def end_groups(groups):
+    """TERM to every group at once, then KILL to those still running 10 s
+    later: 20 s at most however many groups the test named, which the
+    test's time limit leaves it."""
     for ending in (signal.SIGTERM, signal.SIGKILL):
-        try:
-            os.killpg(group, ending)
-        except ProcessLookupError:
-            return
-        if ended_within(group, 10):
+        for group in groups:
+            try:
+                os.killpg(group, ending)
+            except ProcessLookupError:
+                pass
+        groups = still_running(groups, 10)
+        if not groups:
             return
 
 
@@ -92,9 +99,7 @@ def main():
     select.select([watched, wakeup_read], [], [])
     try:
         with open(os.path.join(folder, "groups")) as groups:
-            for line in groups:
-                if line.strip():
-                    end_group(int(line))
+            end_groups([int(line) for line in groups if line.strip()])
     except FileNotFoundError:
         pass
     if listener:

@@ -5,6 +5,14 @@
 # TERM or HUP, or the test killed. A test that ends by itself or by a
 # signal waits for that first, so that whoever waits for it finds nothing
 # of it left.
+
+# The test's own time limit: VELMORA_TEST_TIME_LIMIT seconds from here,
+# which ctest's TIMEOUT exceeds by what the guard needs to end what the
+# test started (cmake/velmora.cmake); none for a test run by hand. Every
+# wait of the test stops once it is spent and fails naming what it waited
+# for, where ctest would end the test as "Timeout".
+test_deadline=$(($(date +%s) + ${VELMORA_TEST_TIME_LIMIT:-31536000}))
+time_left() { [ "$(date +%s)" -lt "$test_deadline" ]; }
 guard_test() {
   guarded=$(python3 "$(dirname "$0")/test_guard.py" "$$" "$@") || return 1
   test_folder=${guarded% *}

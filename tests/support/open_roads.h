@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/rtl/exceptions.h"
+#include "tests/support/progress_wait.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QByteArray>
@@ -16,6 +17,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -94,11 +96,12 @@ inline void RemoveSpecialFile(const QString& path) {
 
 // While it lives, a road that does not answer ends the test program with a
 // failure after a wait no answer on a busy machine comes near (a blocking
-// open of a pipe with no writer never answers): the suite goes on.
+// open of a pipe with no writer never answers), or once the program's own
+// time limit is spent (TestTimeLeft): the suite goes on.
 class THangWatchdog {
 public:
-  explicit THangWatchdog(const char* what, std::chrono::seconds patience = std::chrono::seconds(120))
-      : watcher_([this, what, patience] {
+  explicit THangWatchdog(const char* what, std::chrono::milliseconds patience = std::chrono::seconds(120))
+      : watcher_([this, what, patience = std::min(patience, TestTimeLeft().value_or(patience))] {
           std::unique_lock lock(mutex_);
           if (!answered_.wait_for(lock, patience, [this] { return done_; })) {
             std::fprintf(stderr, "FAILED: %s did not answer: the road waits for the file\n", what);

@@ -10,8 +10,11 @@
 #include <QtCore/QString>
 #include <QtCore/QThread>
 #include <QtCore/QVariantList>
+#include <QtCore/QtGlobal>
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -41,13 +44,23 @@ QList<QByteArray> ProcessStatus(qint64 pid) {
   return nameEnd < 0 ? QList<QByteArray>() : line.mid(nameEnd + 2).split(' ');
 }
 
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+bool TimeLimitSpent() {
+  const std::optional<std::chrono::milliseconds> left = TestTimeLeft();
+  return left && left->count() <= 0;
+}
+
 // A wait that gives up fails its test: what it waited for never came, and
 // a caller that goes on without it must not pass.
-void ReportStuck(const TWait& how, const TCallPlace& where) {
+void ReportStuck(const TWait& how, const TCallPlace& where, std::chrono::milliseconds still) {
   std::ostringstream text;  // seconds as a person reads them, not to the last digit a double holds
   text << "Gave up waiting for " << (how.What().empty() ? std::string("the condition") : how.What()) << ": "
        << (how.Progress() ? "no progress" : "the condition unchanged") << " for "
-       << std::chrono::duration<double>(how.Stuck()).count() << " s";
+       << std::chrono::duration<double>(still).count() << " s";
+  if (still < how.Stuck())
+    text << ", when the test program's own time limit (VELMORA_TEST_TIME_LIMIT="
+         << qEnvironmentVariable("VELMORA_TEST_TIME_LIMIT").toStdString() << " s) was spent";
   ADD_FAILURE_AT(where.file, static_cast<int>(where.line)) << text.str();
 }
 
@@ -67,14 +80,21 @@ bool WaitFor(const std::function<bool()>& done, const TWait& how, TCallPlace whe
       if (now != progress) {
         progress = std::move(now);
         still.restart();
-        continue;
       }
     }
-    if (still.elapsed() >= how.Stuck().count()) {
-      ReportStuck(how, where);
+    if (still.elapsed() >= how.Stuck().count() || TimeLimitSpent()) {
+      ReportStuck(how, where, std::min(how.Stuck(), std::chrono::milliseconds(still.elapsed())));
       return false;
     }
   }
+}
+
+std::optional<std::chrono::milliseconds> TestTimeLeft() {
+  bool given = false;
+  const int seconds = qEnvironmentVariableIntValue("VELMORA_TEST_TIME_LIMIT", &given);
+  if (!given) return std::nullopt;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(kProgramStart + std::chrono::seconds(seconds) -
+                                                               std::chrono::steady_clock::now());
 }
 
 bool WaitForExit(QProcess& process, const std::string& what, TCallPlace where) {

@@ -7,13 +7,15 @@
 // work that moves at all moves however busy the machine. The progress is
 // what the caller names (jobs a queue wrote, a child's processor time);
 // without one the wait watches the condition alone, and gives up once it has
-// stayed false that long. Giving up fails the test, naming what was awaited
-// at the call's place; the caller goes on with the result false.
+// stayed false that long. It gives up too once the test program's own time
+// limit is spent (TestTimeLeft). Giving up fails the test, naming what was
+// awaited at the call's place; the caller goes on with the result false.
 #pragma once
 
 #include <QtCore/QVariant>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -28,6 +30,13 @@ struct TCallPlace {
 };
 
 inline constexpr std::chrono::milliseconds kStuckAfter = std::chrono::minutes(3);
+
+// What is left of the test program's own time limit: VELMORA_TEST_TIME_LIMIT
+// seconds from its start, which ctest's TIMEOUT exceeds by what the program
+// needs to end (velmora_test_timeout, cmake/velmora.cmake); none for a
+// program run without one (by hand). A wait that stops there fails naming
+// what it waited for, where ctest would end the program as "Timeout".
+std::optional<std::chrono::milliseconds> TestTimeLeft();
 
 // What a wait watches and how: by default it runs the test program's
 // events between looks and watches the condition alone.

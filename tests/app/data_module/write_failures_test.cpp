@@ -25,6 +25,8 @@
 #include "app/staff/departments_form.h"
 #include "app/staff/staff_record.h"
 #include "app/staff/staff_record_form.h"
+#include "app/stock/document_kind.h"
+#include "app/stock/document_numbers.h"
 #include "app/stock/stock_document_form.h"
 #include "app/stock/stock_in_form.h"
 #include "app/stock/stock_messages.h"
@@ -41,6 +43,7 @@
 #include "platform/data/sql_quoting.h"
 #include "platform/data/sqlite_connection.h"
 #include "platform/data/sqlite_statement.h"
+#include "platform/rtl/date_time.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/controls/date_time_picker.h"
@@ -84,18 +87,25 @@ void StartCountingThree(Tfrm_hppd& window) {
   window.hpzl->Post();
 }
 
-// A stock document window shown with a line of 铅笔 staged (its pinyin
-// code typed, 增加) and "华北文具" typed as its party.
-void ShowWithLineAndParty(TStockDocumentForm& window, TWinControl* party) {
-  window.Show();
-  QApplication::processEvents();
-  for (const auto& [edit, text] : {std::pair<TWinControl*, QString>{window.pysm, QStringLiteral("QB")},
-                                   {party, QStringLiteral("华北文具")}}) {
+// A line of 铅笔 staged in a stock document window shown (its pinyin code
+// typed, 增加) and partyName typed as its party.
+void StageLineAndParty(TStockDocumentForm& window, TWinControl* party,
+                       const QString& partyName = QStringLiteral("华北文具")) {
+  for (const auto& [edit, text] :
+       {std::pair<TWinControl*, QString>{window.pysm, QStringLiteral("QB")}, {party, partyName}}) {
     edit->SetFocus();
     TypeText(edit->Handle(), text);
     PressKey(edit->Handle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     if (edit == window.pysm) ClickControl(window.fsadd);
   }
+}
+
+// A stock document window shown with a line of 铅笔 staged and "华北文具"
+// typed as its party.
+void ShowWithLineAndParty(TStockDocumentForm& window, TWinControl* party) {
+  window.Show();
+  QApplication::processEvents();
+  StageLineAndParty(window, party);
 }
 
 class WriteFailures : public AppFixture {
@@ -649,6 +659,61 @@ TEST_F(WriteFailures, ASaveFailingAtAnyWriteKeepsTheInputForOnePressToStore) {
     EXPECT_EQ(RowCount(QStringLiteral("select * from %1 where mc='%2'").arg(table, typed)), 1);
   }
   Application->OnException = handler;
+  data->gdzccon->Close();
+}
+
+// A document window opened while the disk takes no write has no number;
+// once there is room, its next 增加 or 保存 draws it, and the document is
+// stored under it without the window being opened again. While the disk is
+// still full, 增加 says the numbering failed, and why, never that the
+// number is missing.
+TEST_F(WriteFailures, ADocumentOpenedOnAFullDiskTakesItsNumberAtItsNextWrite) {
+  TFailingDisk disk;
+  Reopen(DatabasePath());
+  CurrentSession.yhname = QStringLiteral("admin");
+  const QString fullDisk = QStringLiteral("磁盘空间已满，数据不能写入！");
+  const QString numberingFailed = StockMessage(TStockMessage::NumberingFailed) + u'\r' + fullDisk;
+  // saveFirst: 保存 before any line, else 增加 while the disk is still full.
+  const auto openFullThenSave = [&](TStockDocumentForm& window, TDocumentKind kind, TWinControl* party,
+                                    const QString& partyName, bool saveFirst) {
+    SCOPED_TRACE(NumberPrefix(kind).toStdString() + (saveFirst ? " 保存 first" : " 增加 first"));
+    data->gdzccon->Execute(QStringLiteral("update flowid set rkmaxno='',ckmaxno=''; delete from ywdj; delete from hpcrkdj"));
+    sink.Calls.clear();
+    disk.Fill();
+    window.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(sink.LastText(), numberingFailed);
+    EXPECT_EQ(window.djbhtxt->Text(), QString());
+    if (!saveFirst) {
+      sink.Calls.clear();
+      StageLineAndParty(window, party, partyName);
+      EXPECT_EQ(sink.LastText(), numberingFailed) << "增加 on a disk still full";
+      EXPECT_EQ(sink.Calls.size(), 1u);
+      EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj_tmp")), 0);
+    }
+    disk.Free();
+    const QString number = *FollowingDocumentNumber(kind, Date(), QString());
+    if (saveFirst) {
+      sink.Calls.clear();
+      ClickControl(window.btnok);
+      EXPECT_EQ(window.djbhtxt->Text(), number);
+      EXPECT_NE(sink.LastText(), StockMessage(TStockMessage::NumberMissing));
+    }
+    StageLineAndParty(window, party, partyName);
+    EXPECT_EQ(window.djbhtxt->Text(), number);
+    sink.Calls.clear();
+    ClickControl(window.btnok);
+    EXPECT_EQ(sink.LastText(), StockMessage(TStockMessage::DocumentSaved));
+    EXPECT_EQ(Value(QStringLiteral("select group_concat(djbh) from ywdj")).AsString(), number);
+    EXPECT_EQ(RowCount(QStringLiteral("select * from hpcrkdj where djbh='%1'").arg(number)), 1);
+    window.Close();
+  };
+  for (const bool saveFirst : {false, true}) {
+    Tfrm_hprk stockIn(nullptr);
+    openFullThenSave(stockIn, TDocumentKind::StockIn, stockIn.gystxt, QStringLiteral("华北文具"), saveFirst);
+    Tfrm_hpck stockOut(nullptr);
+    openFullThenSave(stockOut, TDocumentKind::StockOut, stockOut.lyr, QStringLiteral("张三"), saveFirst);
+  }
   data->gdzccon->Close();
 }
 

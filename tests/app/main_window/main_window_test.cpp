@@ -12,6 +12,7 @@
 #include "app/login/login_dialog.h"
 #include "app/main_window/main_window.h"
 #include "app/rights/rights.h"
+#include "navbar/button.h"
 #include "navbar/header.h"
 #include "navbar/side_bar.h"
 #include "platform/data/ado_connection.h"
@@ -36,11 +37,13 @@
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/image_list.h"
 #include "platform/ui/graphics/picture.h"
+#include "tests/support/failing_disk.h"
 #include "tests/support/forged_pictures.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QRegion>
@@ -187,6 +190,39 @@ TEST_F(MainWindow, TheSideBarAtEachLoginClosesTheFirstGroupAlone) {
     ASSERT_EQ(CurrentSession.yhname, user);
     EXPECT_EQ(groups(), states) << user.toStdString();
   }
+}
+
+// A start on a disk that takes no write leaves the function table of a new
+// file unwritten; the side bar lists all the same every function the
+// user's group may run, as the menu does, at the login and at a relogin.
+TEST_F(MainWindow, AStartOnAFullDiskListsTheGrantedFunctionsInTheSideBar) {
+  QString clerk(24, u'0');
+  for (int p : {6, 7, 20, 21}) clerk[p] = u'1';  // 入库登记, 出库登记, 重新登录, 系统退出
+  Exec(QStringLiteral("insert into qx_zhms(zh,mc,gn) values('002','领用','%1')").arg(clerk));
+  Exec(QStringLiteral("insert into qx_yh(yhname,pwd,zh,mmsave) values('clerk','','002',0)"));
+  data->gdzccon->Close();
+  TFailingDisk disk;
+  disk.Fill();
+  // Per group, the buttons shown.
+  const auto shown = [this] {
+    QStringList counts;
+    for (int i = 0; i < form->olb->GetHeaderCount(); ++i) {
+      const TnbHeader* header = form->olb->GetHeader(i);
+      int visible = 0;
+      for (int j = 0; j < header->ButtonCount(); ++j) visible += header->Visible() && header->GetButton(j)->Visible();
+      counts << QString::number(visible);
+    }
+    return counts.join(u' ');
+  };
+  StartAs(QStringLiteral("admin"));
+  ASSERT_EQ(CurrentSession.yhname, QStringLiteral("admin"));
+  EXPECT_EQ(shown(), QStringLiteral("6 3 5 8 2"));
+  LogInOver(QStringLiteral("clerk"));
+  ASSERT_EQ(CurrentSession.yhname, QStringLiteral("clerk"));
+  EXPECT_EQ(shown(), QStringLiteral("0 2 0 2 0"));
+  disk.Free();
+  EXPECT_EQ(RowCount(QStringLiteral("select * from qx_sygn")), 0) << "the function table was written";
+  data->gdzccon->Close();
 }
 
 // A users row whose key no longer matches its index entry: the quick check

@@ -3,9 +3,11 @@
 // keeps waiting while its progress moves, and gives up only once the
 // progress has stood still for its period, and then fails the test.
 #include "tests/support/progress_wait.h"
+#include "tests/support/scoped_process_state.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -39,6 +41,26 @@ TEST(ProgressWait, ProgressThatStandsStillEndsTheWaitUnmetAndFailsTheTest) {
       "Gave up waiting for a condition never met: no progress for 0.05 s");
   EXPECT_FALSE(met);
   EXPECT_GT(looks, 1);
+}
+
+// Past the program's own time limit a wait gives up at once, moving or
+// not, naming what it waited for, before ctest's TIMEOUT ends the program
+// with no word of it.
+TEST(ProgressWait, AWaitGivesUpOnceTheProgramsTimeLimitIsSpent) {
+  const TScopedEnvironmentVariable limit("VELMORA_TEST_TIME_LIMIT", "0");
+  ASSERT_TRUE(TestTimeLeft().has_value());
+  EXPECT_LE(TestTimeLeft()->count(), 0);
+  EXPECT_NONFATAL_FAILURE(WaitFor([] { return false; }, TWait("a condition never met").WithoutEvents().StuckAfter(10s)),
+                          "s, when the test program's own time limit (VELMORA_TEST_TIME_LIMIT=0 s) was spent");
+  // Progress that moves (for 50 looks) gets no more time.
+  int looks = 0;
+  bool met = true;
+  const auto moving = [&looks] { return std::min(++looks, 50); };
+  EXPECT_NONFATAL_FAILURE(
+      met = WaitFor([] { return false; }, TWait("a moving count").Watching(moving).WithoutEvents().StuckAfter(10s)),
+      "Gave up waiting for a moving count");
+  EXPECT_FALSE(met);
+  EXPECT_LT(looks, 3);
 }
 
 TEST(ProgressWait, AProcessIsWaitedForUntilItsEnd) {
