@@ -16,17 +16,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QFileInfo>
 
-#include <cerrno>
-
 namespace {
-
-// errno of a copy the target's disk did not take (full, over the size or
-// quota allowed); 0 for any other failure.
-int CopyRefusal(const EDatabaseError& e) {
-  if (e.Failure() == TDatabaseFailure::DiskFull) return ENOSPC;
-  const int refusal = e.SystemErrorNumber();
-  return refusal == ENOSPC || refusal == EDQUOT || refusal == EFBIG ? refusal : 0;
-}
 
 // The compacted copy of database's committed data takes target's place by
 // the program's write road: whole, or target left as it was. A copy the
@@ -36,7 +26,7 @@ void WriteCompactedCopy(SqliteDatabase& database, const QString& target, TNewFil
   try {
     database.CompactTo(partial.TemporaryPath());
   } catch (const EDatabaseError& e) {
-    if (const int refusal = CopyRefusal(e)) throw EFileWriteError(target, refusal);
+    if (const int refusal = e.DiskRefusal()) throw EFileWriteError(target, refusal);
     throw;
   }
   partial.Commit();
