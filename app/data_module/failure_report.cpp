@@ -6,6 +6,7 @@
 #include "platform/data/ado_connection.h"
 #include "platform/data/database_error.h"
 #include "platform/data/sqlite_connection.h"
+#include "platform/rtl/disk_refusal.h"
 #include "platform/rtl/echoed_value.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_write_failure.h"
@@ -18,7 +19,6 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 
-#include <cerrno>
 #include <functional>
 
 namespace {
@@ -42,14 +42,14 @@ QString NotValidText(const QString& field, const QString& text, bool isDate) {
   return field + u'“' + EchoedValue(text) + (isDate ? QStringLiteral("”不是有效的日期") : QStringLiteral("”不是有效的数字"));
 }
 
-// The sentence for a failure of that kind; empty for Other.
-QString FailureKindText(TDatabaseFailure failure, const QString& path) {
-  switch (failure) {
+// The sentence for the failure error stands for; empty for Other.
+QString FailureKindText(const EDatabaseError& error, const QString& path) {
+  switch (error.Failure()) {
     case TDatabaseFailure::Busy: return QStringLiteral("数据库正被其他程序使用，请稍后再试！");
     case TDatabaseFailure::ReadOnly: return QStringLiteral("数据库文件为只读，不能写入数据！");
     case TDatabaseFailure::ReadOnlyFolder:
       return QStringLiteral("数据库所在文件夹为只读，不能写入数据：") + DatabaseFolder(path);
-    case TDatabaseFailure::DiskFull: return QStringLiteral("磁盘空间已满，数据不能写入！");
+    case TDatabaseFailure::DiskRefused: return DiskRefusalText(error.DiskRefusal()) + QStringLiteral("，数据不能写入！");
     case TDatabaseFailure::Damaged: return QStringLiteral("数据库文件已损坏：") + path;
     case TDatabaseFailure::DetailHeld: return QStringLiteral("单据尚未保存，请先保存或取消");
     case TDatabaseFailure::MasterKeyChanged: return QStringLiteral("单据编号已改变，明细尚未随之更改，请先更改或取消");
@@ -79,7 +79,7 @@ QString DatabaseFailureText(const Exception& e, const QString& path) {
   const auto* error = dynamic_cast<const EDatabaseError*>(&e);
   if (error && !error->RefusedFile().isEmpty())
     return error->RefusedFileText();
-  const QString cause = FailureKindText(error ? error->Failure() : TDatabaseFailure::Other, path);
+  const QString cause = error ? FailureKindText(*error, path) : QString();
   if (!error || !error->TransactionRolledBack()) return cause;
   const QString rolledBack = QStringLiteral("数据库已自行撤销本次操作，所做修改均未保存");
   return cause.isEmpty() ? rolledBack : rolledBack + QStringLiteral("：") + cause;
@@ -97,7 +97,7 @@ void WriteUnlessTheDiskRefuses(const QString& what, const std::function<void()>&
     write();
   } catch (const EDatabaseError& e) {
     // A file this user may not write is no disk that refuses: that refusal stands.
-    if (e.Failure() != TDatabaseFailure::DiskFull && e.SystemErrorNumber() != EROFS) throw;
+    if (!e.DiskRefusal()) throw;
     LogFailure(what + QStringLiteral(" not written:"), e);
   }
 }

@@ -1,7 +1,7 @@
 // Failures shown to the user: one short Chinese sentence in a message box,
 // followed by the cause when it is one the user can act on (another program
-// holds the database, the file or its folder may not be written, the disk is
-// full, the file is damaged). The libraries' own text (English, technical)
+// holds the database, the file or its folder may not be written, the disk
+// refused the write, the file is damaged). The libraries' own text (English, technical)
 // goes to the program's log on the error output, where an administrator
 // finds what went wrong.
 #pragma once
@@ -38,10 +38,11 @@ QString DatabaseFolder(const QString& path);
 void LogFailure(const QString& sentence, const Exception& e);
 
 // Runs write, a write the program can do without (a tidy the next start
-// does as well, the login's line of the log): where the disk takes none of
-// it, full or turned read-only under the program (EROFS), it is left and
-// logged ("<what> not written:"), so the user still reads the data. Any
-// other failure raises, a file or folder this user may not write included.
+// does as well, the login's line of the log): where the disk refuses it
+// (EDatabaseError::DiskRefusal: full, a quota used up, a size limit, a
+// medium turned read-only under the program), it is left and logged
+// ("<what> not written:"), so the user still reads the data. Any other
+// failure raises, a file or folder this user may not write included.
 void WriteUnlessTheDiskRefuses(const QString& what, const std::function<void()>& write);
 
 // The sentence in an error box, followed on a line of its own by the cause

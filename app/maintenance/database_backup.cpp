@@ -16,17 +16,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QFileInfo>
 
-#include <cerrno>
-
 namespace {
-
-// errno of a copy the target's disk did not take (full, over the size or
-// quota allowed); 0 for any other failure.
-int CopyRefusal(const EDatabaseError& e) {
-  if (e.Failure() == TDatabaseFailure::DiskFull) return ENOSPC;
-  const int refusal = e.SystemErrorNumber();
-  return refusal == ENOSPC || refusal == EDQUOT || refusal == EFBIG ? refusal : 0;
-}
 
 // database's committed data takes target's place whole, or target stays as
 // it was, and exactly those who could read and write target can read and
@@ -49,7 +39,7 @@ void WriteCopy(SqliteDatabase& database, const QString& target, TNewFileAccess a
       database.CopyOver(target);
     }
   } catch (const EDatabaseError& e) {
-    if (const int refusal = CopyRefusal(e)) throw EFileWriteError(target, refusal);
+    if (const int refusal = e.DiskRefusal()) throw EFileWriteError(target, refusal);
     if (!renamed && e.Failure() == TDatabaseFailure::Damaged) throw EFileWriteError(target, EPERM);
     throw;
   }

@@ -2,12 +2,15 @@
 #include "platform/data/database_error.h"
 
 #include "platform/data/sqlite_file_check.h"
+#include "platform/data/watched_writes.h"
 #include "platform/rtl/accounts.h"
+#include "platform/rtl/disk_refusal.h"
 #include "platform/rtl/file_write_failure.h"
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -29,6 +32,23 @@ QString RefusalText(const TSqliteFileRefusal& refusal) {
       .arg(refusal.path, UserName(*refusal.foreignOwner));
 }
 
+// errno of what failed under SQLite, whose result code is code: SQLite
+// keeps errno for failures of the system only (after another kind of
+// failure it may hold an older one), none for a full disk, the one it
+// reads when the statement ends for a write, truncation or sync that
+// failed (by then the rollback's calls may have changed it; the failed
+// call's own was kept, watched_writes.h), and after its read-only retry of
+// a file it could not open to write, the retry's (the open's own was kept,
+// sqlite_file_check.h).
+int SystemErrorNumberOf(sqlite3* db, int code, int diskRefusedOpen, int failedWrite) {
+  const int kind = code & 0xff;
+  if (kind == SQLITE_FULL) return ENOSPC;
+  if (kind == SQLITE_CANTOPEN && diskRefusedOpen != 0) return diskRefusedOpen;
+  const bool write = code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE || code == SQLITE_IOERR_FSYNC;
+  if (write && failedWrite != 0) return failedWrite;
+  return kind == SQLITE_IOERR || kind == SQLITE_CANTOPEN ? sqlite3_system_errno(db) : 0;
+}
+
 }  // namespace
 
 TDatabaseFailure DatabaseFailureOf(int sqliteResultCode) {
@@ -37,7 +57,7 @@ TDatabaseFailure DatabaseFailureOf(int sqliteResultCode) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return TDatabaseFailure::Busy;
     case SQLITE_READONLY: return TDatabaseFailure::ReadOnly;
-    case SQLITE_FULL: return TDatabaseFailure::DiskFull;
+    case SQLITE_FULL: return TDatabaseFailure::DiskRefused;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return TDatabaseFailure::Damaged;
     default: return TDatabaseFailure::Other;
@@ -51,21 +71,26 @@ EDatabaseError::EDatabaseError(const QString& message, const QString& statement,
       failure_(failure),
       systemErrorNumber_(systemErrorNumber) {}
 
+int EDatabaseError::DiskRefusal() const { return ::DiskRefusal(systemErrorNumber_); }
+
 EDatabaseError SqliteFailure(sqlite3* db, const QString& message, const QString& statement) {
-  // SQLite keeps errno for failures of the system only: after another kind
-  // of failure it may hold an older one.
   const int code = sqlite3_extended_errcode(db);
   const int kind = code & 0xff;
   // Taken after any failure, so that none is left for a later one to claim.
   const std::optional<TSqliteFileRefusal> refusal = TakeSqliteFileRefusal();
+  const int diskRefusedOpen = TakeSqliteDiskRefusedOpen();
+  const int failedWrite = TakeFailedWriteErrno();
   // A file beside the database opened read-only fails at the first write
   // to it, or at setting up the shared memory.
   const bool unwritable =
       refusal && (refusal->unwritable || refusal->unremovable) && (kind == SQLITE_READONLY || kind == SQLITE_IOERR);
   if (refusal && (kind == SQLITE_CANTOPEN || unwritable)) return RefusedFileFailure(*refusal, statement);
-  const int systemErrorNumber = kind == SQLITE_IOERR || kind == SQLITE_CANTOPEN ? sqlite3_system_errno(db) : 0;
-  return EDatabaseError(message.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : message, statement,
-                        DatabaseFailureOf(code), systemErrorNumber);
+  const int systemErrorNumber = SystemErrorNumberOf(db, code, diskRefusedOpen, failedWrite);
+  QString text = message.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : message;
+  if (!::DiskRefusal(systemErrorNumber)) return EDatabaseError(text, statement, DatabaseFailureOf(code), systemErrorNumber);
+  // The log says why, where SQLite's text ("unable to open database file") does not.
+  if (kind != SQLITE_FULL) text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemErrorNumber)));
+  return EDatabaseError(text, statement, TDatabaseFailure::DiskRefused, systemErrorNumber);
 }
 
 EDatabaseError RefusedFileFailure(const TSqliteFileRefusal& refusal, const QString& statement) {

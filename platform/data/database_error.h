@@ -6,8 +6,9 @@
 
 // What stopped the database, where the user can do something about it: a
 // file another program holds, a file that may not be written, a folder that
-// may not be written (a write needs a journal beside the file), a full disk,
-// a damaged file (or no database at all), a master's record posted by
+// may not be written (a write needs a journal beside the file), a disk that
+// refused a write (full, a quota used up, a size limit, a read-only medium:
+// SystemErrorNumber() says which, disk_refusal.h), a damaged file (or no database at all), a master's record posted by
 // itself while its detail holds lines a failed save gave back (the user
 // saves or cancels), such a line posted where its statement does not read
 // it under its master's record, a new key not taken (the user sets the key
@@ -17,7 +18,7 @@
 // several rows of its table, or that is new and the table ignored (a rule
 // of the table's own: nothing written). Other covers the rest.
 enum class TDatabaseFailure {
-  Other, Busy, ReadOnly, ReadOnlyFolder, DiskFull, Damaged, DetailHeld, MasterKeyChanged, MasterGone, RowGone,
+  Other, Busy, ReadOnly, ReadOnlyFolder, DiskRefused, Damaged, DetailHeld, MasterKeyChanged, MasterGone, RowGone,
   KeyNotUnique, RowIgnored
 };
 
@@ -37,8 +38,12 @@ public:
 
   TDatabaseFailure Failure() const { return failure_; }
   // errno of the system call that failed under SQLite (a write the disk
-  // refused, a read of a failing disk); 0 when the failure was none.
+  // refused, a read of a failing disk); ENOSPC for SQLite's full disk; 0
+  // when the failure was none.
   int SystemErrorNumber() const { return systemErrorNumber_; }
+  // errno of the disk's refusal of a write (disk_refusal.h) that stopped
+  // the database, however SQLite met it; 0 for any other failure.
+  int DiskRefusal() const;
 
   // The statement text that failed; empty for errors that are not about a statement.
   const QString& Statement() const { return statement_; }
@@ -69,7 +74,9 @@ private:
 
 // The failure SQLite reports on db: message (SQLite's own text when empty),
 // the statement, the failure's kind and errno; a file SQLite could not open
-// as it was refused (sqlite_file_check.h) is a RefusedFileFailure.
+// as it was refused (sqlite_file_check.h) is a RefusedFileFailure. The errno
+// of a file SQLite could not open is that of the open to write the disk
+// refused, where SQLite's read-only retry met another (sqlite_file_check.h).
 EDatabaseError SqliteFailure(sqlite3* db, const QString& message, const QString& statement = QString());
 
 // A database that cannot serve as the refused file (the file or one beside

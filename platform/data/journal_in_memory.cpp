@@ -3,6 +3,8 @@
 // by name through the layer, and none of it reaches the disk.
 #include "platform/data/journal_in_memory.h"
 
+#include "platform/data/watched_writes.h"
+
 #include <QtCore/QFile>
 #include <sqlite3.h>
 
@@ -140,7 +142,7 @@ sqlite3_vfs* LayerBelow(sqlite3_vfs* layer) { return reinterpret_cast<TFileLayer
 
 int OpenInLayer(sqlite3_vfs* layer, const char* name, sqlite3_file* file, int flags, int* outFlags) {
   if ((flags & SQLITE_OPEN_MAIN_JOURNAL) == 0 || !IsJournalInMemory(name))
-    return LayerBelow(layer)->xOpen(LayerBelow(layer), name, file, flags, outFlags);
+    return OpenWatched(LayerBelow(layer), name, file, flags, outFlags);
   auto* memory = reinterpret_cast<TMemoryFile*>(file);
   memory->bytes = new (std::nothrow) std::vector<char>();
   if (!memory->bytes) return SQLITE_NOMEM;
@@ -177,7 +179,7 @@ const char* FileLayerForNewDatabase() {
   layer.vfs = *below;
   layer.vfs.pNext = nullptr;
   layer.vfs.zName = layer.name.constData();
-  layer.vfs.szOsFile = std::max(below->szOsFile, int(sizeof(TMemoryFile)));
+  layer.vfs.szOsFile = std::max(WatchedFileSize(below), int(sizeof(TMemoryFile)));
   layer.vfs.xOpen = OpenInLayer;
   layer.vfs.xDelete = DeleteInLayer;
   layer.vfs.xAccess = AccessInLayer;

@@ -1,6 +1,7 @@
 // The file layer (SQLite VFS) every connection opens its files through:
 // the one that is SQLite's default when the database is opened (a test's
-// failing disk included), except that while a TJournalInMemory lives, the
+// failing disk included), each file watched (watched_writes.h), except
+// that while a TJournalInMemory lives, the
 // rollback journal of its database file is kept in memory, never beside
 // the file. A compacted copy goes into a new file that is thrown away on
 // any failure, so its journal protects nothing; beside the file its name

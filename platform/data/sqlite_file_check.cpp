@@ -5,6 +5,7 @@
 #include "platform/data/sqlite_file_check.h"
 
 #include "platform/rtl/accounts.h"
+#include "platform/rtl/disk_refusal.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
@@ -49,6 +50,12 @@ struct TLayerOpening {
 };
 thread_local std::optional<TLayerOpening> layerOpening;
 thread_local std::optional<TSqliteFileRefusal> latestRefusal;
+// 6 in the header: the file whose open to write the disk refused, and errno.
+struct TDiskRefusedOpen {
+  std::string path;
+  int errorNumber = 0;
+};
+thread_local TDiskRefusedOpen diskRefusedOpen;
 
 // path without suffix; empty unless path ends with it.
 std::string_view Without(std::string_view path, std::string_view suffix) {
@@ -232,6 +239,9 @@ int CheckedOpen(const char* path, int flags, int mode) {
   const bool readOnlyAgain = latestRefusal && (latestRefusal->unwritable || latestRefusal->unremovable) &&
                              (flags & O_ACCMODE) == O_RDONLY && latestRefusal->path == QFile::decodeName(path);
   if (!readOnlyAgain) latestRefusal.reset();
+  const bool retryAfterDiskRefusal =
+      diskRefusedOpen.errorNumber != 0 && (flags & O_ACCMODE) == O_RDONLY && diskRefusedOpen.path == path;
+  if (!retryAfterDiskRefusal) diskRefusedOpen = {};
   if (OpensLog()) {
     std::string sharedMemory;
     std::optional<uid_t> foreignOwner;
@@ -252,8 +262,12 @@ int CheckedOpen(const char* path, int flags, int mode) {
     keeper = info.st_uid;
   // Reads and writes wait again for a slow disk, as SQLite expects.
   if (fd >= 0 && failure == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) failure = errno;
-  if (failure == 0) return fd;
+  if (failure == 0) {
+    if (retryAfterDiskRefusal) diskRefusedOpen = {};  // read-only, as the disk allows: no failure
+    return fd;
+  }
   if (fd >= 0) ::close(fd);
+  if ((flags & O_ACCMODE) != O_RDONLY && DiskRefusal(failure)) diskRefusedOpen = {path, failure};
   if (keeper)
     latestRefusal = TSqliteFileRefusal{QFile::decodeName(path), failure, keeper, false, true};
   else if (IsRefusal(failure) || foreignOwner)
@@ -299,6 +313,8 @@ void CheckFilesSqliteOpens() {
 }
 
 std::optional<TSqliteFileRefusal> TakeSqliteFileRefusal() { return std::exchange(latestRefusal, std::nullopt); }
+
+int TakeSqliteDiskRefusedOpen() { return std::exchange(diskRefusedOpen, {}).errorNumber; }
 
 std::optional<uid_t> ForeignSideFileOwner(const struct stat& info, const char* database) {
   if (info.st_uid == 0 || info.st_uid == ::geteuid()) return std::nullopt;

@@ -52,6 +52,13 @@
 //      SQLite's read-only retry as in 3.
 //   5. The refusal of the latest open a thread made through SQLite is kept
 //      until that thread takes it (database_error.h names the file).
+//   6. An open to write that the disk refused (disk_refusal.h: a journal
+//      SQLite could not make on a medium turned read-only, a full disk, a
+//      quota used up) is kept with its errno through SQLite's read-only
+//      retry of the same file, whose own failure (ENOENT: no journal yet)
+//      is all SQLite reports; a retry that opens the file read-only drops
+//      it, for the file is then read as the disk allows. Kept until the
+//      thread takes it or opens another file.
 #pragma once
 
 #include <QtCore/QString>
@@ -74,6 +81,10 @@ struct TSqliteFileRefusal {
 // The refusal of this thread's latest open through SQLite, if it was
 // refused; taken: a second call has none.
 std::optional<TSqliteFileRefusal> TakeSqliteFileRefusal();
+
+// errno of the disk's refusal of this thread's latest open to write through
+// SQLite (6 above); 0 when there was none. Taken: a second call has none.
+int TakeSqliteDiskRefusedOpen();
 
 // The owner of a file beside the database file at database, described by
 // info, when that owner may not serve the database (2); none otherwise.

@@ -1,6 +1,7 @@
 #include "platform/rtl/file_write_failure.h"
 
 #include "platform/rtl/accounts.h"
+#include "platform/rtl/disk_refusal.h"
 #include "platform/rtl/file_save.h"
 #include "platform/rtl/nested_exception.h"
 
@@ -29,9 +30,6 @@ constexpr QStringView FolderNotWritable = u"没有在文件夹“%1”中写入�
 constexpr QStringView FolderMissing = u"文件夹“%1”不存在";
 constexpr QStringView FolderIsFile = u"“%1”是文件，不是文件夹";
 constexpr QStringView NotReadable = u"没有读取权限";
-constexpr QStringView DiskFull = u"磁盘空间已满";
-constexpr QStringView FileTooLarge = u"文件超出了允许的大小";
-constexpr QStringView DiskReadOnly = u"文件所在的磁盘为只读";
 constexpr QStringView FileHeld = u"文件正被其他程序占用";
 constexpr QStringView FileReadOnly = u"文件为只读";
 constexpr QStringView NameIsFolder = u"已有同名的文件夹";
@@ -107,11 +105,8 @@ QString OwnerNotKeptCause(const QString& file) {
 // What the folder and the file show now is read where the save went: at
 // the file a link names.
 QString Cause(const QString& path, int errorNumber) {
+  if (DiskRefusal(errorNumber)) return DiskRefusalText(errorNumber);
   switch (errorNumber) {
-    case ENOSPC:
-    case EDQUOT: return Text(FileWriteTexts::DiskFull);
-    case EFBIG: return Text(FileWriteTexts::FileTooLarge);
-    case EROFS: return Text(FileWriteTexts::DiskReadOnly);
     case EBUSY:
     case ETXTBSY: return Text(FileWriteTexts::FileHeld);
     case EISDIR: return Text(FileWriteTexts::NameIsFolder);
@@ -138,7 +133,7 @@ QString Cause(const QString& path, int errorNumber) {
     return FileWriteTexts::FolderMissing.toString().arg(folder);
   }
   // A read-only disk refuses the folder and the file alike: it is the cause.
-  if (OnReadOnlyDisk(folder)) return Text(FileWriteTexts::DiskReadOnly);
+  if (OnReadOnlyDisk(folder)) return DiskRefusalText(EROFS);
   if (!Writable(folder)) return FileWriteTexts::FolderNotWritable.toString().arg(folder);
   if (QFileInfo(file).isDir()) return Text(FileWriteTexts::NameIsFolder);
   if (IsReadOnlyFile(file)) return Text(FileWriteTexts::FileReadOnly);
@@ -180,7 +175,7 @@ QString FileReadFailureText(const QString& path, int errorNumber) {
     case EACCES:
     case EPERM: cause = Text(FileWriteTexts::NotReadable); break;
     case EISDIR: cause = Text(FileWriteTexts::PathIsFolder); break;
-    case EFBIG: cause = Text(FileWriteTexts::FileTooLarge); break;
+    case EFBIG: cause = DiskRefusalText(EFBIG); break;  // a file past the size its reader takes: the same words
     case ENXIO: cause = SpecialFileCause(path); break;
     case ENOTDIR: cause = FileInPlaceOfFolder(QFileInfo(path).absolutePath()); break;
     default: break;

@@ -1,7 +1,8 @@
 // A file that could not be written, and the words users read for it: the
 // cause they can act on (no right to write in the folder, a folder that is
-// not there or is a file, a full or read-only disk, a file another program
-// holds, a link loop), in Chinese, naming the file. The same words for a
+// not there or is a file, a disk that refused the write: full, a quota used
+// up, a size limit, a read-only medium (disk_refusal.h), a file another
+// program holds, a link loop), in Chinese, naming the file. The same words for a
 // file that could not be read.
 #pragma once
 

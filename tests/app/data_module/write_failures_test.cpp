@@ -68,9 +68,11 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -154,7 +156,7 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
   std::optional<TFailingDisk> disk;
   const QString readOnly = TempPath(QStringLiteral("只读.qvd"));
   struct TCondition {
-    const char* name;
+    std::string name;
     QString cause;
     std::function<void()> begin;
     std::function<void()> end;
@@ -179,17 +181,41 @@ TEST_F(WriteFailures, EveryWriteNamesWhyTheDatabaseTookNothing) {
          ASSERT_EQ(sqlite3_db_readonly(data->gdzccon->Database().Handle(), "main"), 1);
        },
        [] {}},
-      {"a full disk", QStringLiteral("磁盘空间已满，数据不能写入！"),
-       [&] {
-         disk.emplace();
-         Reopen(DatabasePath());
-         disk->Fill();
-       },
-       [&] {
-         data->gdzccon->Close();
-         disk.reset();
-       }},
   };
+  // A disk that refuses the database's writes, each refusal at the first
+  // call of each kind a save makes: the journal's open (SQLite retries it
+  // read-only and meets no journal), a write. A medium turned read-only
+  // under the program refuses the journal's open. (A sync, later, fails
+  // the commit: the data layer's tests take each call in turn.)
+  const struct {
+    int refusal;
+    const char* name;
+    const char* cause;
+  } refusals[] = {
+      {ENOSPC, "a full disk", "磁盘空间已满，数据不能写入！"},
+      {EDQUOT, "a quota used up", "磁盘配额已用完，数据不能写入！"},
+      {EFBIG, "a file size limit", "文件超出了允许的大小，数据不能写入！"},
+      {EROFS, "a medium turned read-only", "文件所在的磁盘为只读，数据不能写入！"},
+  };
+  const std::pair<TFailingDisk::TCall, const char*> calls[] = {
+      {TFailingDisk::TCall::Open, " at the journal's open"},
+      {TFailingDisk::TCall::Write, " at a write"},
+  };
+  for (const auto& refusal : refusals)
+    for (const auto& [call, at] : calls) {
+      if (refusal.refusal == EFBIG && call == TFailingDisk::TCall::Open) continue;  // a new file has no size
+      conditions.push_back({std::string(refusal.name) + at,
+                            QString::fromUtf8(refusal.cause),
+                            [&, refusal = refusal.refusal, call = call] {
+                              disk.emplace();
+                              Reopen(DatabasePath());
+                              disk->Refuse(refusal, call);
+                            },
+                            [&] {
+                              data->gdzccon->Close();
+                              disk.reset();
+                            }});
+    }
   // An empty journal another user put beside the file, in a folder every
   // user may write: no journal until a write wants one, and then refused.
   const QString journal = QFileInfo(DatabasePath()).canonicalFilePath() + QStringLiteral("-journal");

@@ -33,6 +33,8 @@
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/status_bar.h"
 #include "platform/ui/controls/tool_bar.h"
+#include "platform/ui/core/application.h"
+#include "platform/ui/core/dialog_sink.h"
 #include "platform/ui/core/message_dialogs.h"
 #include "platform/ui/graphics/bitmap.h"
 #include "platform/ui/graphics/image_list.h"
@@ -50,7 +52,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <cerrno>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -414,6 +418,69 @@ TEST_F(MainWindow, AWallpaperThatIsNoJpegIsReportedInChinese) {
     EXPECT_EQ(sink.LastText(), QStringLiteral("用户自定义壁纸文件") + path + QStringLiteral("不是可用的JPEG图片。\r") +
                                    c.cause + QStringLiteral("\r将使用系统默认壁纸,谢谢！"));
   }
+}
+
+// A disk that refuses every write of the database, whatever its refusal:
+// the start reaches the main window with its user logged in, what it can do
+// without left (the function table, the login's line of the log), and so
+// are 重新登录's and the exit's lines of the log, with no box; nothing is
+// stored. A medium turned read-only under the running program refuses the
+// journal's open, as do a full disk and a quota used up for a new file.
+TEST_F(MainWindow, WhatTheDiskRefusesTheProgramCanDoWithoutIsLeftWithNoBox) {
+  Exec(QStringLiteral("insert into qx_yh(yhname,pwd,zh) values('li','','001')"));
+  const struct {
+    const char* name;
+    int refusal;
+    TFailingDisk::TCall call;
+    bool fromTheStart;  // else from after the start
+  } disks[] = {
+      {"a full disk", ENOSPC, TFailingDisk::TCall::Write, true},
+      {"a quota used up", EDQUOT, TFailingDisk::TCall::Write, true},
+      {"a file size limit", EFBIG, TFailingDisk::TCall::Write, true},
+      {"a medium read-only at its writes", EROFS, TFailingDisk::TCall::Write, true},
+      {"a quota used up at a sync", EDQUOT, TFailingDisk::TCall::Sync, true},
+      {"a medium turned read-only", EROFS, TFailingDisk::TCall::Open, false},
+      {"a full disk at the journal's open", ENOSPC, TFailingDisk::TCall::Open, false},
+      {"a quota used up at the journal's open", EDQUOT, TFailingDisk::TCall::Open, false},
+  };
+  const TExceptionEvent handler = std::exchange(Application->OnException, ReportUnhandledException);
+  for (const auto& d : disks) {
+    SCOPED_TRACE(d.name);
+    Exec(QStringLiteral("delete from qx_sygn"));  // the start writes the function table again
+    const auto stored = [this] {
+      return RowCount(QStringLiteral("select * from sys_log")) + RowCount(QStringLiteral("select * from qx_sygn"));
+    };
+    int rows = stored();
+    form.reset(new Tfrm_main(nullptr));
+    frm_main = form.get();
+    CurrentSession.yhname.clear();
+    sink.Calls.clear();
+    std::optional<TFailingDisk> disk;
+    disk.emplace();  // the start opens the database through it
+    if (d.fromTheStart) disk->Refuse(d.refusal, d.call);
+    StartAs(QStringLiteral("admin"));
+    EXPECT_EQ(CurrentSession.yhname, QStringLiteral("admin")) << "the start reached the main window";
+    EXPECT_EQ(form->Caption(), ProductTitle() + QStringLiteral(" - 示范单位"));
+    if (!d.fromTheStart) {
+      rows = stored();
+      disk->Refuse(d.refusal, d.call);
+    }
+    LogInOver(QStringLiteral("li"));
+    EXPECT_EQ(CurrentSession.yhname, QStringLiteral("li")) << "重新登录 was made";
+    sink.Answers = {mrYes};
+    form->Show();
+    form->Close();
+    EXPECT_FALSE(form->Visible());
+    QStringList shown;
+    for (const TMessageBoxCall& call : sink.Calls) shown << call.Text;
+    EXPECT_EQ(shown, QStringList{QStringLiteral("是否退出系统？")});
+    EXPECT_GT(disk->Writes(), 0) << "the disk refused nothing";
+    EXPECT_EQ(stored(), rows) << "nothing stored";
+    data->gdzccon->Close();  // it reads through the disk
+    disk.reset();
+    data->gdzccon->Open();
+  }
+  Application->OnException = handler;
 }
 
 TEST_F(MainWindow, FailuresLeavingAHandlerShowAChineseSentence) {

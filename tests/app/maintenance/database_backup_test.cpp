@@ -12,6 +12,7 @@
 #include "platform/rtl/variant.h"
 #include "tests/support/access_lists.h"
 #include "tests/support/as_other_user.h"
+#include "tests/support/failing_disk.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/replaced_access.h"
 
@@ -30,6 +31,7 @@
 #include <sys/acl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -279,6 +281,37 @@ TEST_F(DatabaseBackupTest, BackupIsACompactedPrivateCopyOrNothing) {
   EXPECT_THROW(BackupDatabase(Path(QStringLiteral("missing.qvd")), DatabasePassword(), target), EDatabaseError);
   EXPECT_EQ(ReadFile(target), first);
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no partial file is left behind";
+}
+
+// A disk that refuses the copy's writes or syncs, with each refusal a disk
+// makes: backup and restore alike raise the write road's failure naming the
+// file the user chose and the refusal, and leave it as it was with nothing
+// beside it.
+TEST_F(DatabaseBackupTest, ACopyTheDiskRefusesNamesTheTargetAndTheRefusal) {
+  const QString target = Path(QStringLiteral("20261215.qvd"));
+  WriteFile(target, "the earlier copy");
+  const struct {
+    const char* name;
+    void (*copy)(const QString&, const QString&, const QString&);
+  } roads[] = {{"backup", BackupDatabase}, {"restore", RestoreDatabase}};
+  TFailingDisk disk;
+  for (const auto& road : roads)
+    for (const int refusal : {ENOSPC, EDQUOT, EFBIG, EROFS})
+      for (const TFailingDisk::TCall call : {TFailingDisk::TCall::Write, TFailingDisk::TCall::Sync}) {
+        SCOPED_TRACE(std::string(road.name) + ", " + std::strerror(refusal) + (call == TFailingDisk::TCall::Sync ? " at a sync" : ""));
+        disk.Refuse(refusal, call);
+        try {
+          road.copy(live_, DatabasePassword(), target);
+          ADD_FAILURE() << "copied";
+        } catch (const EFileWriteError& e) {
+          EXPECT_EQ(e.Path(), target);
+          EXPECT_EQ(e.ErrorNumber(), refusal);
+        }
+        EXPECT_GT(disk.Writes(), 0);
+        disk.Free();
+        EXPECT_EQ(ReadFile(target), QByteArray("the earlier copy"));
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "nothing left beside it";
+      }
 }
 
 // A backup ended midway, as a program is ended while it writes (here by the

@@ -940,7 +940,7 @@ TEST_F(KeyedTableTest, ATableWithoutRowidIsWrittenAndReadBackByItsKey) {
     detail->Delete();
     disk.FailCommits();
     const TRaised commit = Raised([&] { connection.CommitTrans(); });
-    EXPECT_EQ(commit.failure, TDatabaseFailure::DiskFull) << commit.message.toStdString();
+    EXPECT_EQ(commit.failure, TDatabaseFailure::DiskRefused) << commit.message.toStdString();
     disk.Free();
     EXPECT_EQ(Contents(), edited);
     EXPECT_EQ(detail->RecordCount(), 2);

@@ -394,7 +394,7 @@ TEST_F(Rollback, ATransactionSqliteRolledBackByItselfTakesNoWriteAndItsCommitSay
     TDatabaseFailure why;
   } causes[] = {
       {"a conflict clause that rolls back", 1, [] {}, TDatabaseFailure::Other},
-      {"a full disk", 2, [&] { disk.Fill(); }, TDatabaseFailure::DiskFull},
+      {"a full disk", 2, [&] { disk.Fill(); }, TDatabaseFailure::DiskRefused},
   };
   for (const auto& cause : causes) {
     SCOPED_TRACE(cause.name);

@@ -302,7 +302,7 @@ TEST_F(SqliteFile, ErrorsSayWhatStoppedThem) {
          db_.Execute("pragma max_page_count=" + Value("pragma page_count").AsString() +
                      "; insert into zd_gys(mc) select zeroblob(100000)");
        },
-       TDatabaseFailure::DiskFull},
+       TDatabaseFailure::DiskRefused},
       {[&] { SqliteDatabase().Open(garbage, kPassword); }, TDatabaseFailure::Damaged},
       {[&] { db_.Execute("select * from missing"); }, TDatabaseFailure::Other},
   };

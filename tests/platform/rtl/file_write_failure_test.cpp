@@ -27,8 +27,9 @@ TEST(FileWriteFailure, TheCausesErrnoTellsAreNamed) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("a.xlsx"));
   const std::pair<int, QString> cases[] = {
-      {ENOSPC, QStringLiteral("磁盘空间已满")},         {EDQUOT, QStringLiteral("磁盘空间已满")},
-      {EROFS, QStringLiteral("文件所在的磁盘为只读")},  {EBUSY, QStringLiteral("文件正被其他程序占用")},
+      {ENOSPC, QStringLiteral("磁盘空间已满")},         {EDQUOT, QStringLiteral("磁盘配额已用完")},
+      {EFBIG, QStringLiteral("文件超出了允许的大小")},  {EROFS, QStringLiteral("文件所在的磁盘为只读")},
+      {EBUSY, QStringLiteral("文件正被其他程序占用")},
       {ETXTBSY, QStringLiteral("文件正被其他程序占用")}, {EISDIR, QStringLiteral("已有同名的文件夹")},
   };
   for (const auto& [errorNumber, cause] : cases) EXPECT_EQ(FileWriteFailureText(path, errorNumber), Failure(path, cause));
