@@ -210,6 +210,10 @@ struct TCustomADODataSet::Private {
   // A write deleted other rows of the table too (ShowOtherRowsDeleted).
   bool otherRowsDeleted = false;
   std::vector<QString> columnNames; // by FieldDefs column: the table's column, empty when none
+  std::vector<bool> generated;      // by FieldDefs column: a generated column, read but never written
+  // SQLite computes values of the rows as they are written (TTableSchema):
+  // a written row is read back.
+  bool computesValues = false;
   // The statement while rows remain to be read; it goes at the end of the rows.
   std::unique_ptr<SqliteStatement> reader;
   // The rows are those a write returned (ReadRows): reading them again
@@ -549,6 +553,8 @@ void TCustomADODataSet::InternalClose() {
   a_->rowIdAliasColumn = -1;
   a_->keyColumns.clear();
   a_->columnNames.clear();
+  a_->generated.clear();
+  a_->computesValues = false;
 }
 
 void TCustomADODataSet::InternalRefresh() {
@@ -654,6 +660,7 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
                         ? statement.SourceTable()
                         : QString();
   a_->columnNames.clear();
+  a_->generated.clear();
   a_->keyColumns.clear();
   a_->rowIdColumn = -1;
 
@@ -671,6 +678,7 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   a_->rowIdCondition = schema && !schema->rowIdName.isEmpty()
                            ? QuoteSqliteIdentifier(schema->rowIdName) + QStringLiteral(" = :key0")
                            : QString();
+  a_->computesValues = schema && schema->computesValues;
   const std::vector<TTableColumn> noColumns;
   const std::vector<TTableColumn>& tableColumns = schema ? schema->columns : noColumns;
   const int primaryKeys = static_cast<int>(
@@ -691,6 +699,7 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
     const bool writable = !a_->sourceTable.isEmpty() && !origin.isEmpty() &&
                           table.compare(a_->sourceTable, Qt::CaseInsensitive) == 0;
     a_->columnNames.push_back(writable ? origin : QString());
+    a_->generated.push_back(false);
     def.ReadOnly = !writable;
     if (const TTableColumn* info = writable ? schemaOf(origin) : nullptr) {
       // A key that is not the rowid is typed by the user like any column.
@@ -698,7 +707,9 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
         def.DataType = ftAutoInc;
         a_->rowIdAliasColumn = c;
       }
-      def.Required = info->notNull && !info->hasDefault && !info->rowId;
+      def.Required = info->notNull && !info->hasDefault && !info->rowId && !info->generated;
+      def.ReadOnly = info->generated;
+      a_->generated.back() = info->generated;
       if (info->primaryKey) a_->keyColumns.push_back(c);
     }
   }
@@ -708,6 +719,7 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
     def.Hidden = true;
     a_->rowIdColumn = defs->Count() - 1;
     a_->columnNames.emplace_back();
+    a_->generated.push_back(false);
   }
 }
 
@@ -761,8 +773,9 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   auto write = [&] {
     if (WriteRow(update)) {
       ReportRowWrite(update);
-      // The buffer shows what the hook wrote into the row itself (a name in its list's spelling).
-      if (connection->AfterRowWrite) {
+      // The buffer shows what the hook wrote into the row itself (a name in
+      // its list's spelling), and what SQLite computed for it.
+      if (connection->AfterRowWrite || a_->computesValues) {
         const Variant rowId = WrittenRowId(update);
         ReadBack(update, VarIsEmpty(rowId) ? std::nullopt : std::optional<qint64>(rowId.AsInt64()));
       }
@@ -847,7 +860,7 @@ bool TCustomADODataSet::WriteRow(TRecordUpdate& update) {
   QStringList values;
   for (std::size_t c = 0; c < a_->columnNames.size(); ++c) {
     const QString& column = a_->columnNames[c];
-    if (column.isEmpty()) continue;
+    if (column.isEmpty() || a_->generated[c]) continue;
     const Variant& value = update.NewValues[c];
     const bool changed = update.Kind == ukInsert ? !IsNullish(value) : !SameVariant(value, update.OldValues[c]);
     if (!changed) continue;

@@ -260,18 +260,30 @@ struct SqliteDatabase::Private {
     const QByteArray pragma = "pragma " + QuoteSqliteIdentifier(database).toUtf8() + '.';
     const QByteArray named = '(' + QuoteSqliteIdentifier(table).toUtf8() + ')';
     auto schema = std::make_shared<TTableSchema>();
-    // cid, name, type, notnull, dflt_value, pk
-    EachRow(Live(), pragma + "table_info" + named, [&](sqlite3_stmt* column) {
+    // cid, name, type, notnull, dflt_value, pk, hidden (2 and 3: generated);
+    // table_info leaves generated columns out.
+    EachRow(Live(), pragma + "table_xinfo" + named, [&](sqlite3_stmt* column) {
+      const int hidden = sqlite3_column_int(column, 6);
       schema->columns.push_back({Utf8(reinterpret_cast<const char*>(sqlite3_column_text(column, 1))),
                                  sqlite3_column_int(column, 3) != 0, sqlite3_column_type(column, 4) != SQLITE_NULL,
-                                 sqlite3_column_int(column, 5) != 0});
+                                 sqlite3_column_int(column, 5) != 0, false, hidden == 2 || hidden == 3});
     });
+    schema->computesValues = std::ranges::any_of(schema->columns, &TTableColumn::generated) ||
+                             HasTriggers(database, table);
     // schema, name, type, ncol, wr, strict
     EachRow(db, pragma + "table_list" + named, [&](sqlite3_stmt* listed) {
       schema->withoutRowId = sqlite3_column_int(listed, 4) != 0;
     });
     if (!schema->withoutRowId) LearnRowId(pragma + "index_list" + named, *schema);
     return schema;
+  }
+
+  // A temp trigger may name a table of any database.
+  bool HasTriggers(const QString& database, const QString& table) const {
+    const QByteArray sql = "select count(*) from (select 1 from " + QuoteSqliteIdentifier(database).toUtf8() +
+                           ".sqlite_master where type = 'trigger' and tbl_name = ?1 collate nocase union all "
+                           "select 1 from temp.sqlite_master where type = 'trigger' and tbl_name = ?1 collate nocase)";
+    return QueryText(Live(), sql.constData(), table) != u"0";
   }
 
   // A table's one key column is its rowid unless SQLite keeps an index of

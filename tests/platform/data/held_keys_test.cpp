@@ -790,6 +790,95 @@ TEST_F(HeldKeys, ADataSetOpenedAfterItsTableWasMadeAnewWritesByTheNewKey) {
   }
 }
 
+// Generated columns are known, STORED and VIRTUAL: a column so named
+// (rowid, _rowid_, oid) reads that column, not the rowid, so the row is
+// named by another of its names. The edit of a (its generated value 1,
+// b's rowid) writes a alone, an insert shows its own row read back, a
+// delete removes a alone; in the caller's transaction, an edit of b (its
+// generated value 1, like c's) changes b alone once committed. The
+// generated column is read only, never required, never written.
+TEST_F(HeldKeys, AGeneratedColumnIsNeverWrittenNorTakenForTheRowid) {
+  const char* const names[] = {"rowid", "_rowid_", "oid"};
+  const char* const kinds[] = {"STORED", "VIRTUAL"};
+  const QString rows = "select k, v from t";
+  for (const char* name : names) {
+    for (const char* kind : kinds) {
+      SCOPED_TRACE(QString("%1 %2").arg(name, kind).toStdString());
+      detail.reset();
+      DropTablesAndViews();
+      connection.Execute(QString("create table t (k TEXT PRIMARY KEY, v TEXT, %1 INT NOT NULL GENERATED ALWAYS AS "
+                                 "(length(v)) %2); insert into t (k, v) values ('b', 'y'), ('a', 'x'), ('c', 'z')")
+                             .arg(name, kind));
+      detail = Query("select * from t");
+      detail->Open();
+      EXPECT_TRUE(detail->FieldByName(name)->ReadOnly());
+      EXPECT_FALSE(detail->FieldByName(name)->Required());
+      GoToExactly(detail.get(), "k", "a");
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("xxx");
+      detail->Post();
+      EXPECT_EQ(StoredRows(Path(), rows), QStringList({"a|xxx", "b|y", "c|z"}));
+      EXPECT_EQ(detail->FieldByName(name)->AsInteger(), 3) << "computed by SQLite, read back";
+      detail->Append();
+      detail->FieldByName("k")->SetAsString("d");
+      detail->FieldByName("v")->SetAsString("dd");
+      detail->Post();
+      EXPECT_EQ(Shown(detail.get(), {"k", "v", name}), QStringList({"b|y|1", "a|xxx|3", "c|z|1", "d|dd|2"}));
+      connection.BeginTrans();
+      GoToExactly(detail.get(), "k", "b");
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("yy");
+      detail->Post();
+      connection.CommitTrans();
+      EXPECT_EQ(StoredRows(Path(), rows), QStringList({"a|xxx", "b|yy", "c|z", "d|dd"}));
+      GoToExactly(detail.get(), "k", "a");
+      detail->Delete();
+      EXPECT_EQ(StoredRows(Path(), rows), QStringList({"b|yy", "c|z", "d|dd"}));
+      EXPECT_EQ(Shown(detail.get(), {"k", "v", name}), QStringList({"b|yy|2", "c|z|1", "d|dd|2"}));
+    }
+  }
+}
+
+// Values SQLite computes for the row as it is written (generated columns,
+// a trigger of the table's, a temp trigger on it) are shown after a post
+// as the file holds them, with the connection's AfterRowWrite or without.
+TEST_F(HeldKeys, ValuesSQLiteComputesForAWrittenRowAreShownAsTheFileHoldsThem) {
+  const struct {
+    const char* name;
+    const char* schema;
+  } tables[] = {
+      {"generated columns",
+       "create table t (id INTEGER PRIMARY KEY, v TEXT, n INT AS (length(v)) STORED, note TEXT AS (upper(v)))"},
+      {"a trigger", "create table t (id INTEGER PRIMARY KEY, v TEXT, n INT, note TEXT);"
+                    "create trigger t_computed after update on t begin "
+                    "update t set n = length(new.v), note = upper(new.v) where id = new.id; end"},
+      {"a temp trigger", "create table t (id INTEGER PRIMARY KEY, v TEXT, n INT, note TEXT);"
+                         "create temp trigger t_computed after update on main.t begin "
+                         "update t set n = length(new.v), note = upper(new.v) where id = new.id; end"},
+  };
+  for (const auto& table : tables) {
+    for (const bool handled : {false, true}) {
+      SCOPED_TRACE(QString("%1%2").arg(table.name, handled ? ", AfterRowWrite set" : "").toStdString());
+      detail.reset();
+      connection.Execute("drop trigger if exists temp.t_computed");
+      DropTablesAndViews();
+      connection.Execute(table.schema);
+      connection.Execute("insert into t (id, v) values (1, 'a')");
+      connection.AfterRowWrite = nullptr;
+      if (handled) connection.AfterRowWrite = [](TADOConnection*, const TRowWrite&) {};
+      detail = Query("select * from t");
+      detail->Open();
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("abc");
+      detail->Post();
+      EXPECT_EQ(StoredRows(Path(), "select id, v, n, note from t"), QStringList({"1|abc|3|ABC"}));
+      EXPECT_EQ(Shown(detail.get(), {"id", "v", "n", "note"}), QStringList({"1|abc|3|ABC"}));
+    }
+  }
+  connection.Execute("drop trigger if exists temp.t_computed");
+  connection.AfterRowWrite = nullptr;
+}
+
 // Tables without rowid, keyed by one column (k) and by two (mid, line),
 // as lines of a document: note has a default, which the read-back shows.
 struct KeyedTable {
