@@ -47,10 +47,24 @@ const QString kKeyNotUnique = QStringLiteral("The record's key names %1 rows of 
 const QString kRowIgnored = QStringLiteral("The table ignored the new row (a rule of its own, such as ON CONFLICT IGNORE)");
 const QString kChangeIgnored =
     QStringLiteral("The table ignored the change of the row (a rule of its own, such as ON CONFLICT IGNORE)");
+const QString kTableChanged = QStringLiteral(
+    "The table's definition changed since the data set was opened (another program altered it, or another file "
+    "was attached under its database's name): close the data set and open it again");
 const QString kRowRolledBack =
     QStringLiteral("A handler of the row's write rolled back the transaction it was written in: nothing is stored");
 
 bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
+
+// Two schemas of a table name its rows and the columns written alike: the
+// same columns, keys and generated ones, and the same rowid.
+bool NameRowsAlike(const SqliteDatabase::TTableSchema& one, const SqliteDatabase::TTableSchema& other) {
+  using TTableColumn = SqliteDatabase::TTableColumn;
+  return one.withoutRowId == other.withoutRowId && one.rowIdName == other.rowIdName &&
+         std::ranges::equal(one.columns, other.columns, [](const TTableColumn& a, const TTableColumn& b) {
+           return a.name == b.name && a.primaryKey == b.primaryKey && a.rowId == b.rowId &&
+                  a.generated == b.generated;
+         });
+}
 
 // The message of a failure, for the log.
 QString FailureText(const std::exception_ptr& failure) {
@@ -201,7 +215,11 @@ struct TCustomADODataSet::Private {
   int rowsAffected = 0;
   // What the last read found out about writing back (see ReadRows).
   QString sourceTable;
+  QString sourceDatabase;
   QByteArray sourceDatabaseUtf8, sourceTableUtf8;  // as SQLite names them to its hooks
+  // What was learnt of the table, which every write and every reading
+  // again relies on (CheckTableUnchanged); null where nothing is written.
+  std::shared_ptr<const SqliteDatabase::TTableSchema> schema;
   QString writtenTable;             // [database].[table], as every write names it
   QString rowIdCondition;           // the rowid = :key0, by a name that reads it; empty where none does
   int rowIdColumn = -1;             // FieldDefs column of the hidden rowid
@@ -555,6 +573,8 @@ void TCustomADODataSet::InternalClose() {
   a_->columnNames.clear();
   a_->generated.clear();
   a_->computesValues = false;
+  a_->sourceDatabase.clear();
+  a_->schema.reset();
 }
 
 void TCustomADODataSet::InternalRefresh() {
@@ -587,6 +607,10 @@ void TCustomADODataSet::ReadRows(bool defineFields) {
   a_->rowsWritten = statement->MayWrite();
   BindParameters(*statement);
   if (defineFields) DefineFields(*statement);
+  else if (!ColumnsAsDefined(*statement))
+    Error(kTableChanged, TDatabaseFailure::TableChanged);
+  else
+    CheckTableUnchanged();
   const int columns = statement->ColumnCount();
   a_->untyped.assign(static_cast<std::size_t>(columns), false);
   a_->untypedCount = 0;
@@ -600,6 +624,17 @@ void TCustomADODataSet::ReadRows(bool defineFields) {
   ReadBatch(a_->rowsWritten ? -1 : kFirstRows);
   for (int c = 0; c < columns && a_->untypedCount > 0; ++c)
     if (a_->untyped[static_cast<std::size_t>(c)]) SetColumnType(c, ftString);
+}
+
+// The statement reads the columns the fields were defined for, with the
+// hidden rowid where they have it (DefineFields).
+bool TCustomADODataSet::ColumnsAsDefined(const SqliteStatement& statement) const {
+  const int columns = statement.ColumnCount();
+  const bool rowId = a_->rowIdColumn >= 0;
+  if (columns + (rowId ? 1 : 0) != FieldDefs()->Count() || rowId != statement.HasRowId()) return false;
+  for (int c = 0; c < columns; ++c)
+    if ((*FieldDefs())[c].Name != statement.ColumnName(c)) return false;
+  return true;
 }
 
 bool TCustomADODataSet::RowsPending() const { return a_->reader != nullptr; }
@@ -669,6 +704,8 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   std::shared_ptr<const SqliteDatabase::TTableSchema> schema;
   const QString database = a_->sourceTable.isEmpty() ? QString() : statement.SourceDatabase();
   if (!a_->sourceTable.isEmpty()) schema = RequireConnection()->Database().TableSchema(database, a_->sourceTable);
+  a_->sourceDatabase = database;
+  a_->schema = schema;
   // The table of its own database: another of the same name (a temp table,
   // an attached database's) may come first where the name stands alone.
   a_->writtenTable =
@@ -771,6 +808,7 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   CheckNoDetailHeld(connection, update);
   const bool held = a_->heldPost != Private::HeldPost::None;
   auto write = [&] {
+    CheckTableUnchanged();
     if (WriteRow(update)) {
       ReportRowWrite(update);
       // The buffer shows what the hook wrote into the row itself (a name in
@@ -787,6 +825,22 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   };
   OwnWrite(held || connection->AfterRowWrite || MayNameSeveralRows(), write);
   EndHeldPost(true);
+}
+
+// What the data set learnt of its table (its key, its rowid's name, its
+// generated columns) names rows only while the table keeps the definition
+// it was learnt from: in the file then attached under its database's name,
+// after another program's change too. Asked inside the write's transaction,
+// so that no change comes between the answer and the write. A change that
+// names rows alike (a trigger made or dropped) is taken.
+void TCustomADODataSet::CheckTableUnchanged() {
+  if (!a_->schema) return;
+  const std::shared_ptr<const SqliteDatabase::TTableSchema> now =
+      RequireConnection()->Database().TableSchema(a_->sourceDatabase, a_->sourceTable);
+  if (now == a_->schema) return;
+  if (!NameRowsAlike(*now, *a_->schema)) Error(kTableChanged, TDatabaseFailure::TableChanged);
+  a_->schema = now;
+  a_->computesValues = now->computesValues;
 }
 
 // A row found by the table's key rather than by its rowid: a key column
@@ -951,6 +1005,7 @@ void TCustomADODataSet::ReadBack(TRecordUpdate& update, std::optional<qint64> ro
 void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
   OwnWrite(connection->AfterRowWrite || MayNameSeveralRows(), [&] {
+    CheckTableUnchanged();
     TSqlParams params;
     const QString where = RowCondition(update.OldValues, params);
     RunWrite(update, QStringLiteral("delete from %1 where %2").arg(a_->writtenTable, where), params);

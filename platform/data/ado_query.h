@@ -96,6 +96,8 @@ private:
   class MasterLink;
 
   void ReadRows(bool defineFields);
+  bool ColumnsAsDefined(const SqliteStatement& statement) const;
+  void CheckTableUnchanged();
   void ReadBatch(int count);
   void SetColumnType(int column, TFieldType dataType);
   void DefineFields(SqliteStatement& statement);

@@ -135,10 +135,15 @@ public:
   };
   // The schema of table in database ("main", "temp" or an attached one's
   // name), asked of SQLite once per version of that database's schema
-  // (PRAGMA schema_version): a data set opens without preparing a statement
-  // for it. Only what was learnt outside a transaction is kept: a version
-  // the transaction's own schema change had may come again, rolled back,
-  // with another schema.
+  // (PRAGMA schema_version, read from the file: another program's change
+  // is seen) and per file: an attached database's file is named by its
+  // path, device, inode and birth, so that another file attached under the
+  // same name at the same version is asked again. A database without a
+  // file of its own besides main and temp (an attached in-memory one), or
+  // whose file no longer stands under its path, is asked every time. Only
+  // what was learnt outside a transaction is kept: a version the
+  // transaction's own schema change had may come again, rolled back, with
+  // another schema.
   std::shared_ptr<const TTableSchema> TableSchema(const QString& database, const QString& table);
 
   qint64 LastInsertRowId() const;

@@ -20,6 +20,7 @@
 #include "tests/support/failing_disk.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -787,6 +788,109 @@ TEST_F(HeldKeys, ADataSetOpenedAfterItsTableWasMadeAnewWritesByTheNewKey) {
     QStringList shown = Shown(detail.get(), {"k", "name"});
     shown.sort();
     EXPECT_EQ(shown, QStringList({"1|b", "1|c"}));
+  }
+}
+
+// What a data set learnt of x.t holds for the file it was learnt from: x
+// detached and another file attached as x at the same schema version,
+// whose t has another key shape (k INT PRIMARY KEY, the rowid apart from
+// it). Opened again, the data set writes by what the second file declares:
+// the key edited 2 -> 20, then v, touch the edited row alone, never the row
+// whose rowid is 20 (99|trap). Kept open across the change of file, its
+// write is refused as the table's change, nothing written, the user's
+// values kept.
+TEST_F(HeldKeys, WhatWasLearntOfATableHoldsOnlyForTheFileItWasLearntFrom) {
+  const QString one = dir_.filePath("one.db");
+  const QString two = dir_.filePath("two.db");
+  enum Road { OpenedAgain, KeptOpen };
+  for (const Road road : {OpenedAgain, KeptOpen}) {
+    SCOPED_TRACE(road == OpenedAgain ? "opened again" : "kept open");
+    auto version = [](const QString& path) {
+      SqliteDatabase file;
+      file.Open(path, QString());
+      SqliteStatement read(file, "pragma schema_version");
+      return read.Step() ? read.ColumnValue(0).AsInteger() : -1;
+    };
+    for (const QString& path : {one, two}) {
+      QFile::remove(path);
+      SqliteDatabase::CreateDatabase(path, QString());
+      SqliteDatabase file;
+      file.Open(path, QString());
+      if (path == one)
+        file.Execute("create table t (k INTEGER PRIMARY KEY, v TEXT); insert into t values (2, 'r1')");
+      else
+        file.Execute("create table t (k INT PRIMARY KEY, v TEXT); "
+                     "insert into t (rowid, k, v) values (1, 2, 'r2'), (20, 99, 'trap')");
+    }
+    ASSERT_EQ(version(one), version(two)) << "the same schema version, another key";
+    connection.Execute("attach database :path as x", {{"path", one}});
+    detail = Query("select * from x.t");
+    detail->Open();
+    if (road == OpenedAgain) detail->Close();
+    connection.Execute("detach database x");
+    connection.Execute("attach database :path as x", {{"path", two}});
+    const QString rows = "select k, v from t";
+    if (road == KeptOpen) {
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("r1e");
+      const TRaised raised = Raised([&] { detail->Post(); });
+      EXPECT_EQ(raised.failure, TDatabaseFailure::TableChanged) << raised.message.toStdString();
+      EXPECT_EQ(detail->State(), dsEdit);
+      EXPECT_EQ(detail->FieldByName("v")->AsString(), "r1e");
+      EXPECT_EQ(StoredRows(two, rows), QStringList({"2|r2", "99|trap"}));
+      detail->Cancel();
+    } else {
+      detail->Open();
+      GoToExactly(detail.get(), "k", "2");
+      detail->Edit();
+      detail->FieldByName("k")->SetAsInteger(20);
+      detail->Post();
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("r2e");
+      detail->Post();
+      EXPECT_EQ(StoredRows(two, rows), QStringList({"20|r2e", "99|trap"}));
+      QStringList shown = Shown(detail.get(), {"k", "v"});
+      shown.sort();
+      EXPECT_EQ(shown, QStringList({"20|r2e", "99|trap"}));
+    }
+    EXPECT_EQ(StoredRows(one, rows), QStringList({"2|r1"}));
+    detail.reset();
+    connection.Execute("detach database x");
+  }
+}
+
+// Another program (a second connection) makes t anew with one column fewer
+// and another key shape (k INT PRIMARY KEY: 99|trap's rowid is 2, the
+// rowid k had). Under an open data set, its write and its reading again
+// are refused as the table's change, nothing written.
+TEST_F(HeldKeys, AnotherProgramsChangeOfTheTableIsSeenBeforeTheDataSetReliesOnIt) {
+  enum Road { UnderAnOpenWrite, UnderAnOpenRead };
+  const char* const roadNames[] = {"under an open data set, written", "under an open data set, read again"};
+  for (const Road road : {UnderAnOpenWrite, UnderAnOpenRead}) {
+    SCOPED_TRACE(roadNames[road]);
+    detail.reset();
+    connection.Execute("drop table if exists t; create table t (k INTEGER PRIMARY KEY, v TEXT, w TEXT);"
+                       "insert into t values (2, 'r2', 'w2')");
+    detail = Query("select * from t");
+    detail->Open();
+    {
+      SqliteDatabase other;
+      other.Open(Path(), QString());
+      other.Execute("drop table t; create table t (k INT PRIMARY KEY, v TEXT);"
+                    "insert into t (rowid, k, v) values (1, 3, 'r3'), (2, 99, 'trap')");
+    }
+    const QString rows = "select k, v from t";
+    const TRaised raised = Raised([&] {
+      if (road == UnderAnOpenRead) {
+        detail->Refresh();
+        return;
+      }
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("r2e");
+      detail->Post();
+    });
+    EXPECT_EQ(raised.failure, TDatabaseFailure::TableChanged) << raised.message.toStdString();
+    EXPECT_EQ(StoredRows(Path(), rows), QStringList({"3|r3", "99|trap"}));
   }
 }
 
