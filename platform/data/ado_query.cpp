@@ -599,29 +599,37 @@ void TCustomADODataSet::BindParameters(SqliteStatement& statement) const {
 // after a Close runs it again (InternalRefresh).
 // A column without a declared type is typed by its first value that is not
 // null among the first rows, and as text when they hold none.
+// SQLite prepares a statement again at its first step when the schema
+// changed since it was prepared (another program's change SQLite had not
+// read yet), its columns maybe others than those it first gave: such a
+// statement is prepared anew, once, on the schema SQLite then holds.
 void TCustomADODataSet::ReadRows(bool defineFields) {
-  a_->reader.reset();
-  auto statement = std::make_unique<SqliteStatement>(RequireConnection()->Database(), CommandText(),
-                                                     a_->lockType != ltReadOnly);
-  if (!statement->IsQuery()) Error(QStringLiteral("CommandText does not return a result set"));
-  a_->rowsWritten = statement->MayWrite();
-  BindParameters(*statement);
-  if (defineFields) DefineFields(*statement);
-  else if (!ColumnsAsDefined(*statement))
-    Error(kTableChanged, TDatabaseFailure::TableChanged);
-  else
-    CheckTableUnchanged();
-  const int columns = statement->ColumnCount();
-  a_->untyped.assign(static_cast<std::size_t>(columns), false);
-  a_->untypedCount = 0;
-  for (int c = 0; c < columns; ++c) {
-    if ((*FieldDefs())[c].DataType != ftUnknown) continue;
-    a_->untyped[static_cast<std::size_t>(c)] = true;
-    ++a_->untypedCount;
+  int columns = 0;
+  for (bool again = false;; again = true) {
+    a_->reader.reset();
+    auto statement = std::make_unique<SqliteStatement>(RequireConnection()->Database(), CommandText(),
+                                                       a_->lockType != ltReadOnly);
+    if (!statement->IsQuery()) Error(QStringLiteral("CommandText does not return a result set"));
+    a_->rowsWritten = statement->MayWrite();
+    BindParameters(*statement);
+    if (defineFields) DefineFields(*statement);
+    else if (!ColumnsAsDefined(*statement))
+      Error(kTableChanged, TDatabaseFailure::TableChanged);
+    else
+      CheckTableUnchanged();
+    columns = statement->ColumnCount();
+    a_->untyped.assign(static_cast<std::size_t>(columns), false);
+    a_->untypedCount = 0;
+    for (int c = 0; c < columns; ++c) {
+      if ((*FieldDefs())[c].DataType != ftUnknown) continue;
+      a_->untyped[static_cast<std::size_t>(c)] = true;
+      ++a_->untypedCount;
+    }
+    statement->SetFinishBeforeWrite([this] { ReadBatch(-1); });
+    a_->reader = std::move(statement);
+    // A statement that writes is not run twice.
+    if (ReadBatch(a_->rowsWritten ? -1 : kFirstRows, !again && !a_->rowsWritten)) break;
   }
-  statement->SetFinishBeforeWrite([this] { ReadBatch(-1); });
-  a_->reader = std::move(statement);
-  ReadBatch(a_->rowsWritten ? -1 : kFirstRows);
   for (int c = 0; c < columns && a_->untypedCount > 0; ++c)
     if (a_->untyped[static_cast<std::size_t>(c)]) SetColumnType(c, ftString);
 }
@@ -652,15 +660,22 @@ void TCustomADODataSet::SetColumnType(int column, TFieldType dataType) {
 // Up to count rows (all when count < 0). Text goes from the statement into
 // the packed row as UTF-8 bytes; other values through a Variant. The
 // statement goes at the end of the rows or on a failure, which ends them.
-void TCustomADODataSet::ReadBatch(int count) {
+// On its first step (firstStep), a statement SQLite prepared again is left
+// unread and goes: false (ReadRows).
+bool TCustomADODataSet::ReadBatch(int count, bool firstStep) {
   SqliteStatement& statement = *a_->reader;
   const int columns = statement.ColumnCount();
   TRowPacker& row = a_->row;
   try {
     for (int n = 0; n != count; ++n) {
-      if (!statement.Step()) {
+      const bool stepped = statement.Step();
+      if (firstStep && n == 0 && statement.PreparedAgain()) {
         a_->reader.reset();
-        return;
+        return false;
+      }
+      if (!stepped) {
+        a_->reader.reset();
+        return true;
       }
       row.Clear();
       for (int c = 0; c < columns; ++c) {
@@ -682,6 +697,7 @@ void TCustomADODataSet::ReadBatch(int count) {
     a_->reader.reset();
     throw;
   }
+  return true;
 }
 
 // One column per result column, plus the hidden rowid. A column is written

@@ -98,7 +98,7 @@ private:
   void ReadRows(bool defineFields);
   bool ColumnsAsDefined(const SqliteStatement& statement) const;
   void CheckTableUnchanged();
-  void ReadBatch(int count);
+  bool ReadBatch(int count, bool firstStep = false);
   void SetColumnType(int column, TFieldType dataType);
   void DefineFields(SqliteStatement& statement);
   void BindParameters(SqliteStatement& statement) const;

@@ -861,18 +861,21 @@ TEST_F(HeldKeys, WhatWasLearntOfATableHoldsOnlyForTheFileItWasLearntFrom) {
 
 // Another program (a second connection) makes t anew with one column fewer
 // and another key shape (k INT PRIMARY KEY: 99|trap's rowid is 2, the
-// rowid k had). Under an open data set, its write and its reading again
-// are refused as the table's change, nothing written.
+// rowid k had). Between two opens, the first open after it shows the new
+// columns and writes by the new key; under an open data set, its write and
+// its reading again are refused as the table's change, nothing written.
 TEST_F(HeldKeys, AnotherProgramsChangeOfTheTableIsSeenBeforeTheDataSetReliesOnIt) {
-  enum Road { UnderAnOpenWrite, UnderAnOpenRead };
-  const char* const roadNames[] = {"under an open data set, written", "under an open data set, read again"};
-  for (const Road road : {UnderAnOpenWrite, UnderAnOpenRead}) {
+  enum Road { BetweenOpens, UnderAnOpenWrite, UnderAnOpenRead };
+  const char* const roadNames[] = {"between two opens", "under an open data set, written",
+                                   "under an open data set, read again"};
+  for (const Road road : {BetweenOpens, UnderAnOpenWrite, UnderAnOpenRead}) {
     SCOPED_TRACE(roadNames[road]);
     detail.reset();
     connection.Execute("drop table if exists t; create table t (k INTEGER PRIMARY KEY, v TEXT, w TEXT);"
                        "insert into t values (2, 'r2', 'w2')");
     detail = Query("select * from t");
     detail->Open();
+    if (road == BetweenOpens) detail->Close();
     {
       SqliteDatabase other;
       other.Open(Path(), QString());
@@ -880,6 +883,19 @@ TEST_F(HeldKeys, AnotherProgramsChangeOfTheTableIsSeenBeforeTheDataSetReliesOnIt
                     "insert into t (rowid, k, v) values (1, 3, 'r3'), (2, 99, 'trap')");
     }
     const QString rows = "select k, v from t";
+    if (road == BetweenOpens) {
+      detail->Open();
+      EXPECT_EQ(detail->FieldCount(), 2);
+      GoToExactly(detail.get(), "k", "3");
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("r3e");
+      detail->Post();
+      EXPECT_EQ(StoredRows(Path(), rows), QStringList({"3|r3e", "99|trap"}));
+      QStringList shown = Shown(detail.get(), {"k", "v"});
+      shown.sort();
+      EXPECT_EQ(shown, QStringList({"3|r3e", "99|trap"}));
+      continue;
+    }
     const TRaised raised = Raised([&] {
       if (road == UnderAnOpenRead) {
         detail->Refresh();
