@@ -57,6 +57,7 @@ QString FailureKindText(const EDatabaseError& error, const QString& path) {
     case TDatabaseFailure::RowGone: return QStringLiteral("该记录已被其他程序修改或删除，未能保存：请刷新后再试");
     case TDatabaseFailure::KeyNotUnique: return QStringLiteral("该记录的关键字对应多条记录，不能确定保存哪一条，未保存");
     case TDatabaseFailure::RowIgnored: return QStringLiteral("数据库的规则没有接受该记录（可能已有相同的记录），未保存");
+    case TDatabaseFailure::TableChanged: return QStringLiteral("数据表的结构已被改变，未保存：请关闭后重新打开");
     case TDatabaseFailure::Other: break;
   }
   return QString();

@@ -47,10 +47,24 @@ const QString kKeyNotUnique = QStringLiteral("The record's key names %1 rows of 
 const QString kRowIgnored = QStringLiteral("The table ignored the new row (a rule of its own, such as ON CONFLICT IGNORE)");
 const QString kChangeIgnored =
     QStringLiteral("The table ignored the change of the row (a rule of its own, such as ON CONFLICT IGNORE)");
+const QString kTableChanged = QStringLiteral(
+    "The table's definition changed since the data set was opened (another program altered it, or another file "
+    "was attached under its database's name): close the data set and open it again");
 const QString kRowRolledBack =
     QStringLiteral("A handler of the row's write rolled back the transaction it was written in: nothing is stored");
 
 bool IsNullish(const Variant& v) { return VarIsNull(v) || VarIsEmpty(v); }
+
+// Two schemas of a table name its rows and the columns written alike: the
+// same columns, keys and generated ones, and the same rowid.
+bool NameRowsAlike(const SqliteDatabase::TTableSchema& one, const SqliteDatabase::TTableSchema& other) {
+  using TTableColumn = SqliteDatabase::TTableColumn;
+  return one.withoutRowId == other.withoutRowId && one.rowIdName == other.rowIdName &&
+         std::ranges::equal(one.columns, other.columns, [](const TTableColumn& a, const TTableColumn& b) {
+           return a.name == b.name && a.primaryKey == b.primaryKey && a.rowId == b.rowId &&
+                  a.generated == b.generated;
+         });
+}
 
 // The message of a failure, for the log.
 QString FailureText(const std::exception_ptr& failure) {
@@ -201,7 +215,11 @@ struct TCustomADODataSet::Private {
   int rowsAffected = 0;
   // What the last read found out about writing back (see ReadRows).
   QString sourceTable;
+  QString sourceDatabase;
   QByteArray sourceDatabaseUtf8, sourceTableUtf8;  // as SQLite names them to its hooks
+  // What was learnt of the table, which every write and every reading
+  // again relies on (CheckTableUnchanged); null where nothing is written.
+  std::shared_ptr<const SqliteDatabase::TTableSchema> schema;
   QString writtenTable;             // [database].[table], as every write names it
   QString rowIdCondition;           // the rowid = :key0, by a name that reads it; empty where none does
   int rowIdColumn = -1;             // FieldDefs column of the hidden rowid
@@ -210,6 +228,10 @@ struct TCustomADODataSet::Private {
   // A write deleted other rows of the table too (ShowOtherRowsDeleted).
   bool otherRowsDeleted = false;
   std::vector<QString> columnNames; // by FieldDefs column: the table's column, empty when none
+  std::vector<bool> generated;      // by FieldDefs column: a generated column, read but never written
+  // SQLite computes values of the rows as they are written (TTableSchema):
+  // a written row is read back.
+  bool computesValues = false;
   // The statement while rows remain to be read; it goes at the end of the rows.
   std::unique_ptr<SqliteStatement> reader;
   // The rows are those a write returned (ReadRows): reading them again
@@ -549,6 +571,10 @@ void TCustomADODataSet::InternalClose() {
   a_->rowIdAliasColumn = -1;
   a_->keyColumns.clear();
   a_->columnNames.clear();
+  a_->generated.clear();
+  a_->computesValues = false;
+  a_->sourceDatabase.clear();
+  a_->schema.reset();
 }
 
 void TCustomADODataSet::InternalRefresh() {
@@ -573,27 +599,50 @@ void TCustomADODataSet::BindParameters(SqliteStatement& statement) const {
 // after a Close runs it again (InternalRefresh).
 // A column without a declared type is typed by its first value that is not
 // null among the first rows, and as text when they hold none.
+// SQLite prepares a statement again at its first step when the schema
+// changed since it was prepared (another program's change SQLite had not
+// read yet), its columns maybe others than those it first gave: such a
+// statement is prepared anew, once, on the schema SQLite then holds.
 void TCustomADODataSet::ReadRows(bool defineFields) {
-  a_->reader.reset();
-  auto statement = std::make_unique<SqliteStatement>(RequireConnection()->Database(), CommandText(),
-                                                     a_->lockType != ltReadOnly);
-  if (!statement->IsQuery()) Error(QStringLiteral("CommandText does not return a result set"));
-  a_->rowsWritten = statement->MayWrite();
-  BindParameters(*statement);
-  if (defineFields) DefineFields(*statement);
-  const int columns = statement->ColumnCount();
-  a_->untyped.assign(static_cast<std::size_t>(columns), false);
-  a_->untypedCount = 0;
-  for (int c = 0; c < columns; ++c) {
-    if ((*FieldDefs())[c].DataType != ftUnknown) continue;
-    a_->untyped[static_cast<std::size_t>(c)] = true;
-    ++a_->untypedCount;
+  int columns = 0;
+  for (bool again = false;; again = true) {
+    a_->reader.reset();
+    auto statement = std::make_unique<SqliteStatement>(RequireConnection()->Database(), CommandText(),
+                                                       a_->lockType != ltReadOnly);
+    if (!statement->IsQuery()) Error(QStringLiteral("CommandText does not return a result set"));
+    a_->rowsWritten = statement->MayWrite();
+    BindParameters(*statement);
+    if (defineFields) DefineFields(*statement);
+    else if (!ColumnsAsDefined(*statement))
+      Error(kTableChanged, TDatabaseFailure::TableChanged);
+    else
+      CheckTableUnchanged();
+    columns = statement->ColumnCount();
+    a_->untyped.assign(static_cast<std::size_t>(columns), false);
+    a_->untypedCount = 0;
+    for (int c = 0; c < columns; ++c) {
+      if ((*FieldDefs())[c].DataType != ftUnknown) continue;
+      a_->untyped[static_cast<std::size_t>(c)] = true;
+      ++a_->untypedCount;
+    }
+    statement->SetFinishBeforeWrite([this] { ReadBatch(-1); });
+    a_->reader = std::move(statement);
+    // A statement that writes is not run twice.
+    if (ReadBatch(a_->rowsWritten ? -1 : kFirstRows, !again && !a_->rowsWritten)) break;
   }
-  statement->SetFinishBeforeWrite([this] { ReadBatch(-1); });
-  a_->reader = std::move(statement);
-  ReadBatch(a_->rowsWritten ? -1 : kFirstRows);
   for (int c = 0; c < columns && a_->untypedCount > 0; ++c)
     if (a_->untyped[static_cast<std::size_t>(c)]) SetColumnType(c, ftString);
+}
+
+// The statement reads the columns the fields were defined for, with the
+// hidden rowid where they have it (DefineFields).
+bool TCustomADODataSet::ColumnsAsDefined(const SqliteStatement& statement) const {
+  const int columns = statement.ColumnCount();
+  const bool rowId = a_->rowIdColumn >= 0;
+  if (columns + (rowId ? 1 : 0) != FieldDefs()->Count() || rowId != statement.HasRowId()) return false;
+  for (int c = 0; c < columns; ++c)
+    if ((*FieldDefs())[c].Name != statement.ColumnName(c)) return false;
+  return true;
 }
 
 bool TCustomADODataSet::RowsPending() const { return a_->reader != nullptr; }
@@ -611,15 +660,22 @@ void TCustomADODataSet::SetColumnType(int column, TFieldType dataType) {
 // Up to count rows (all when count < 0). Text goes from the statement into
 // the packed row as UTF-8 bytes; other values through a Variant. The
 // statement goes at the end of the rows or on a failure, which ends them.
-void TCustomADODataSet::ReadBatch(int count) {
+// On its first step (firstStep), a statement SQLite prepared again is left
+// unread and goes: false (ReadRows).
+bool TCustomADODataSet::ReadBatch(int count, bool firstStep) {
   SqliteStatement& statement = *a_->reader;
   const int columns = statement.ColumnCount();
   TRowPacker& row = a_->row;
   try {
     for (int n = 0; n != count; ++n) {
-      if (!statement.Step()) {
+      const bool stepped = statement.Step();
+      if (firstStep && n == 0 && statement.PreparedAgain()) {
         a_->reader.reset();
-        return;
+        return false;
+      }
+      if (!stepped) {
+        a_->reader.reset();
+        return true;
       }
       row.Clear();
       for (int c = 0; c < columns; ++c) {
@@ -641,6 +697,7 @@ void TCustomADODataSet::ReadBatch(int count) {
     a_->reader.reset();
     throw;
   }
+  return true;
 }
 
 // One column per result column, plus the hidden rowid. A column is written
@@ -658,6 +715,7 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
                         ? statement.SourceTable()
                         : QString();
   a_->columnNames.clear();
+  a_->generated.clear();
   a_->keyColumns.clear();
   a_->rowIdColumn = -1;
 
@@ -666,6 +724,8 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   std::shared_ptr<const SqliteDatabase::TTableSchema> schema;
   const QString database = a_->sourceTable.isEmpty() ? QString() : statement.SourceDatabase();
   if (!a_->sourceTable.isEmpty()) schema = RequireConnection()->Database().TableSchema(database, a_->sourceTable);
+  a_->sourceDatabase = database;
+  a_->schema = schema;
   // The table of its own database: another of the same name (a temp table,
   // an attached database's) may come first where the name stands alone.
   a_->writtenTable =
@@ -675,6 +735,7 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   a_->rowIdCondition = schema && !schema->rowIdName.isEmpty()
                            ? QuoteSqliteIdentifier(schema->rowIdName) + QStringLiteral(" = :key0")
                            : QString();
+  a_->computesValues = schema && schema->computesValues;
   const std::vector<TTableColumn> noColumns;
   const std::vector<TTableColumn>& tableColumns = schema ? schema->columns : noColumns;
   const int primaryKeys = static_cast<int>(
@@ -695,6 +756,7 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
     const bool writable = !a_->sourceTable.isEmpty() && !origin.isEmpty() &&
                           table.compare(a_->sourceTable, Qt::CaseInsensitive) == 0;
     a_->columnNames.push_back(writable ? origin : QString());
+    a_->generated.push_back(false);
     def.ReadOnly = !writable;
     if (const TTableColumn* info = writable ? schemaOf(origin) : nullptr) {
       // A key that is not the rowid is typed by the user like any column.
@@ -702,7 +764,9 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
         def.DataType = ftAutoInc;
         a_->rowIdAliasColumn = c;
       }
-      def.Required = info->notNull && !info->hasDefault && !info->rowId;
+      def.Required = info->notNull && !info->hasDefault && !info->rowId && !info->generated;
+      def.ReadOnly = info->generated;
+      a_->generated.back() = info->generated;
       if (info->primaryKey) a_->keyColumns.push_back(c);
     }
   }
@@ -712,6 +776,7 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
     def.Hidden = true;
     a_->rowIdColumn = defs->Count() - 1;
     a_->columnNames.emplace_back();
+    a_->generated.push_back(false);
   }
 }
 
@@ -763,10 +828,12 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   CheckNoDetailHeld(connection, update);
   const bool held = a_->heldPost != Private::HeldPost::None;
   auto write = [&] {
+    CheckTableUnchanged();
     if (WriteRow(update)) {
       ReportRowWrite(update);
-      // The buffer shows what the hook wrote into the row itself (a name in its list's spelling).
-      if (connection->AfterRowWrite) {
+      // The buffer shows what the hook wrote into the row itself (a name in
+      // its list's spelling), and what SQLite computed for it.
+      if (connection->AfterRowWrite || a_->computesValues) {
         const Variant rowId = WrittenRowId(update);
         ReadBack(update, VarIsEmpty(rowId) ? std::nullopt : std::optional<qint64>(rowId.AsInt64()));
       }
@@ -778,6 +845,22 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
   };
   OwnWrite(held || connection->AfterRowWrite || MayNameSeveralRows(), write);
   EndHeldPost(true);
+}
+
+// What the data set learnt of its table (its key, its rowid's name, its
+// generated columns) names rows only while the table keeps the definition
+// it was learnt from: in the file then attached under its database's name,
+// after another program's change too. Asked inside the write's transaction,
+// so that no change comes between the answer and the write. A change that
+// names rows alike (a trigger made or dropped) is taken.
+void TCustomADODataSet::CheckTableUnchanged() {
+  if (!a_->schema) return;
+  const std::shared_ptr<const SqliteDatabase::TTableSchema> now =
+      RequireConnection()->Database().TableSchema(a_->sourceDatabase, a_->sourceTable);
+  if (now == a_->schema) return;
+  if (!NameRowsAlike(*now, *a_->schema)) Error(kTableChanged, TDatabaseFailure::TableChanged);
+  a_->schema = now;
+  a_->computesValues = now->computesValues;
 }
 
 // A row found by the table's key rather than by its rowid: a key column
@@ -851,7 +934,7 @@ bool TCustomADODataSet::WriteRow(TRecordUpdate& update) {
   QStringList values;
   for (std::size_t c = 0; c < a_->columnNames.size(); ++c) {
     const QString& column = a_->columnNames[c];
-    if (column.isEmpty()) continue;
+    if (column.isEmpty() || a_->generated[c]) continue;
     const Variant& value = update.NewValues[c];
     const bool changed = update.Kind == ukInsert ? !IsNullish(value) : !SameVariant(value, update.OldValues[c]);
     if (!changed) continue;
@@ -944,6 +1027,7 @@ void TCustomADODataSet::ReadBack(TRecordUpdate& update, std::optional<qint64> ro
 void TCustomADODataSet::InternalDelete(TRecordUpdate& update) {
   TADOConnection* connection = RequireConnection();
   OwnWrite(connection->AfterRowWrite || MayNameSeveralRows(), [&] {
+    CheckTableUnchanged();
     TSqlParams params;
     const QString where = RowCondition(update.OldValues, params);
     RunWrite(update, QStringLiteral("delete from %1 where %2").arg(a_->writtenTable, where), params);

@@ -96,7 +96,9 @@ private:
   class MasterLink;
 
   void ReadRows(bool defineFields);
-  void ReadBatch(int count);
+  bool ColumnsAsDefined(const SqliteStatement& statement) const;
+  void CheckTableUnchanged();
+  bool ReadBatch(int count, bool firstStep = false);
   void SetColumnType(int column, TFieldType dataType);
   void DefineFields(SqliteStatement& statement);
   void BindParameters(SqliteStatement& statement) const;

@@ -16,10 +16,13 @@
 // cancels), a record whose row is no longer stored as it was read (another
 // program changed or deleted it: the user reads it again), whose key names
 // several rows of its table, or that is new and the table ignored (a rule
-// of the table's own: nothing written). Other covers the rest.
+// of the table's own: nothing written), or a data set whose table's
+// definition changed since it was opened (another program altered it,
+// another file was attached under its database's name: the user opens it
+// again). Other covers the rest.
 enum class TDatabaseFailure {
   Other, Busy, ReadOnly, ReadOnlyFolder, DiskRefused, Damaged, DetailHeld, MasterKeyChanged, MasterGone, RowGone,
-  KeyNotUnique, RowIgnored
+  KeyNotUnique, RowIgnored, TableChanged
 };
 
 struct sqlite3;

@@ -15,17 +15,20 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <map>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <utility>
 #include <unistd.h>
 
@@ -85,6 +88,41 @@ bool HasTable(sqlite3* db, const QString& table) {
   return !QueryText(db, "select name from sqlite_master where type in ('table','view') and name=? collate nocase",
                     table)
               .isEmpty();
+}
+
+// The file an attached database reads, where the path it was attached by
+// still leads to it: two files attached in turn under one name may have
+// the same schema version and other tables. The inode's birth, where the
+// file system keeps it, tells a file from a later one given its inode.
+struct TFileIdentity {
+  QByteArray path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::int64_t bornSeconds = 0;
+  std::uint32_t bornNanoseconds = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
+
+// main and temp are the connection's own while it is open: one identity
+// each. None where no file names the database (an attached in-memory one),
+// or its path leads to another file than SQLite reads.
+std::optional<TFileIdentity> FileIdentity(sqlite3* db, const QString& database) {
+  if (database == QLatin1String("main") || database == QLatin1String("temp")) return TFileIdentity{};
+  const QByteArray name = database.toUtf8();
+  const char* path = sqlite3_db_filename(db, name.constData());
+  if (!path || !*path) return std::nullopt;
+  struct statx file {};
+  if (::statx(AT_FDCWD, path, 0, STATX_INO | STATX_BTIME, &file) != 0) return std::nullopt;
+  // After the path's answer: a file put in its place meanwhile is seen.
+  int moved = 1;
+  if (sqlite3_file_control(db, name.constData(), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0)
+    return std::nullopt;
+  TFileIdentity identity{path, makedev(file.stx_dev_major, file.stx_dev_minor), file.stx_ino};
+  if (file.stx_mask & STATX_BTIME) {
+    identity.bornSeconds = file.stx_btime.tv_sec;
+    identity.bornNanoseconds = file.stx_btime.tv_nsec;
+  }
+  return identity;
 }
 
 // A single desktop user who backs up by copying the file: the rollback
@@ -231,13 +269,16 @@ struct SqliteDatabase::Private {
   std::optional<EDatabaseError> endedBy;
   bool committedByStatement = false;
   // TableSchema: by database, the statement reading its schema version,
-  // prepared once; by database and table, what was learnt at which version.
+  // prepared once; by database and table, what was learnt at which version
+  // of which file.
   struct TLearntSchema {
     int version = 0;
+    TFileIdentity file;
     std::shared_ptr<const TTableSchema> schema;
   };
-  std::map<QString, sqlite3_stmt*> versionStatements;
-  std::map<std::pair<QString, QString>, TLearntSchema> learntSchemas;
+  // Hashed: each post asks them (TCustomADODataSet::CheckTableUnchanged).
+  QHash<QString, sqlite3_stmt*> versionStatements;
+  QHash<std::pair<QString, QString>, TLearntSchema> learntSchemas;
 
   sqlite3* Live() const {
     if (!db) throw EDatabaseError(QStringLiteral("The database is not open"));
@@ -246,14 +287,14 @@ struct SqliteDatabase::Private {
 
   int SchemaVersion(const QString& database) {
     sqlite3_stmt*& version = versionStatements[database];
-    const QByteArray sql = "pragma " + QuoteSqliteIdentifier(database).toUtf8() + ".schema_version";
-    if (!version && sqlite3_prepare_v2(Live(), sql.constData(), -1, &version, nullptr) != SQLITE_OK) {
-      versionStatements.erase(database);
-      Fail(db, QString::fromUtf8(sql));
+    auto sql = [&] { return "pragma " + QuoteSqliteIdentifier(database) + ".schema_version"; };
+    if (!version && sqlite3_prepare_v2(Live(), sql().toUtf8().constData(), -1, &version, nullptr) != SQLITE_OK) {
+      versionStatements.remove(database);
+      Fail(db, sql());
     }
     const bool read = sqlite3_step(version) == SQLITE_ROW;
     const int number = read ? sqlite3_column_int(version, 0) : 0;
-    if (sqlite3_reset(version) != SQLITE_OK || !read) Fail(db, QString::fromUtf8(sql));
+    if (sqlite3_reset(version) != SQLITE_OK || !read) Fail(db, sql());
     return number;
   }
 
@@ -263,18 +304,30 @@ struct SqliteDatabase::Private {
     const QByteArray pragma = "pragma " + QuoteSqliteIdentifier(database).toUtf8() + '.';
     const QByteArray named = '(' + QuoteSqliteIdentifier(table).toUtf8() + ')';
     auto schema = std::make_shared<TTableSchema>();
-    // cid, name, type, notnull, dflt_value, pk
-    EachRow(Live(), pragma + "table_info" + named, [&](sqlite3_stmt* column) {
+    // cid, name, type, notnull, dflt_value, pk, hidden (2 and 3: generated);
+    // table_info leaves generated columns out.
+    EachRow(Live(), pragma + "table_xinfo" + named, [&](sqlite3_stmt* column) {
+      const int hidden = sqlite3_column_int(column, 6);
       schema->columns.push_back({Utf8(reinterpret_cast<const char*>(sqlite3_column_text(column, 1))),
                                  sqlite3_column_int(column, 3) != 0, sqlite3_column_type(column, 4) != SQLITE_NULL,
-                                 sqlite3_column_int(column, 5) != 0});
+                                 sqlite3_column_int(column, 5) != 0, false, hidden == 2 || hidden == 3});
     });
+    schema->computesValues = std::ranges::any_of(schema->columns, &TTableColumn::generated) ||
+                             HasTriggers(database, table);
     // schema, name, type, ncol, wr, strict
     EachRow(db, pragma + "table_list" + named, [&](sqlite3_stmt* listed) {
       schema->withoutRowId = sqlite3_column_int(listed, 4) != 0;
     });
     if (!schema->withoutRowId) LearnRowId(pragma + "index_list" + named, *schema);
     return schema;
+  }
+
+  // A temp trigger may name a table of any database.
+  bool HasTriggers(const QString& database, const QString& table) const {
+    const QByteArray sql = "select count(*) from (select 1 from " + QuoteSqliteIdentifier(database).toUtf8() +
+                           ".sqlite_master where type = 'trigger' and tbl_name = ?1 collate nocase union all "
+                           "select 1 from temp.sqlite_master where type = 'trigger' and tbl_name = ?1 collate nocase)";
+    return QueryText(Live(), sql.constData(), table) != u"0";
   }
 
   // A table's one key column is its rowid unless SQLite keeps an index of
@@ -304,7 +357,7 @@ struct SqliteDatabase::Private {
   }
 
   void ForgetSchemas() {
-    for (const auto& [database, version] : versionStatements) sqlite3_finalize(version);
+    for (sqlite3_stmt* version : std::as_const(versionStatements)) sqlite3_finalize(version);
     versionStatements.clear();
     learntSchemas.clear();
   }
@@ -534,10 +587,12 @@ QString SqliteDatabase::ColumnDeclaredType(const QString& table, const QString& 
 std::shared_ptr<const SqliteDatabase::TTableSchema> SqliteDatabase::TableSchema(const QString& database,
                                                                                const QString& table) {
   const int version = d->SchemaVersion(database);
-  const auto learnt = d->learntSchemas.find({database, table});
-  if (learnt != d->learntSchemas.end() && learnt->second.version == version) return learnt->second.schema;
+  const std::optional<TFileIdentity> file = FileIdentity(d->db, database);
+  const auto learnt = d->learntSchemas.constFind({database, table});
+  if (file && learnt != d->learntSchemas.cend() && learnt->version == version && learnt->file == *file)
+    return learnt->schema;
   std::shared_ptr<const TTableSchema> schema = d->LearnSchema(database, table);
-  if (!InTransaction()) d->learntSchemas[{database, table}] = {version, schema};
+  if (file && !InTransaction()) d->learntSchemas[{database, table}] = {version, *file, schema};
   return schema;
 }
 

@@ -119,28 +119,38 @@ public:
   QString ColumnDeclaredType(const QString& table, const QString& column) const;
 
   // What a table's schema declares that a data set needs to write its rows
-  // back: its columns in order, whether it has no rowid, and how its rowid
-  // is named, as SQLite answers it.
+  // back: its columns in order (generated ones included), whether it has no
+  // rowid, and how its rowid is named, as SQLite answers it.
   struct TTableColumn {
     QString name;
     bool notNull = false;
     bool hasDefault = false;
     bool primaryKey = false;
-    bool rowId = false;  // the key that is the rowid under a name of its own
+    bool rowId = false;      // the key that is the rowid under a name of its own
+    bool generated = false;  // GENERATED ALWAYS AS: SQLite computes it, nothing writes it
   };
   struct TTableSchema {
     std::vector<TTableColumn> columns;  // none for a table the database lacks
     bool withoutRowId = false;
     // A name that reads the rowid: rowid, _rowid_ or oid where no column
-    // takes it, else the key that is the rowid; empty when there is none.
+    // (generated ones included) takes it, else the key that is the rowid;
+    // empty when there is none.
     QString rowIdName;
+    // SQLite computes values of a row as it is written: generated columns,
+    // or triggers on the table (its database's, or temp ones).
+    bool computesValues = false;
   };
   // The schema of table in database ("main", "temp" or an attached one's
   // name), asked of SQLite once per version of that database's schema
-  // (PRAGMA schema_version): a data set opens without preparing a statement
-  // for it. Only what was learnt outside a transaction is kept: a version
-  // the transaction's own schema change had may come again, rolled back,
-  // with another schema.
+  // (PRAGMA schema_version, read from the file: another program's change
+  // is seen) and per file: an attached database's file is named by its
+  // path, device, inode and birth, so that another file attached under the
+  // same name at the same version is asked again. A database without a
+  // file of its own besides main and temp (an attached in-memory one), or
+  // whose file no longer stands under its path, is asked every time. Only
+  // what was learnt outside a transaction is kept: a version the
+  // transaction's own schema change had may come again, rolled back, with
+  // another schema.
   std::shared_ptr<const TTableSchema> TableSchema(const QString& database, const QString& table);
 
   qint64 LastInsertRowId() const;

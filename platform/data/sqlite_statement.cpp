@@ -511,6 +511,10 @@ int SqliteStatement::Execute() {
   return sqlite3_total_changes64(db) == before ? 0 : sqlite3_changes(db);
 }
 
+bool SqliteStatement::PreparedAgain() const {
+  return sqlite3_stmt_status(d->Live(), SQLITE_STMTSTATUS_REPREPARE, 0) > 0;
+}
+
 int SqliteStatement::ColumnCount() const { return d->ColumnCount(); }
 QString SqliteStatement::ColumnName(int column) const { return FromUtf8(sqlite3_column_name(d->stmt, d->Column(column))); }
 QString SqliteStatement::ColumnDeclaredType(int column) const {

@@ -79,6 +79,10 @@ public:
   // (SqliteDatabase::TWritesHeld) it raises instead.
   bool Step();
   void Reset();
+  // True once SQLite has prepared the statement again at a step, the
+  // schema having changed since it was prepared (another program's change
+  // included): its columns may be others than it gave before it ran.
+  bool PreparedAgain() const;
   int Execute();  // runs to the end; rows changed (0 for queries and DDL)
 
   // Result columns (the hidden rowid column is not counted)

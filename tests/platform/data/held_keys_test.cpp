@@ -20,6 +20,7 @@
 #include "tests/support/failing_disk.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -844,6 +845,214 @@ TEST_F(HeldKeys, ADataSetOpenedAfterItsTableWasMadeAnewWritesByTheNewKey) {
     shown.sort();
     EXPECT_EQ(shown, QStringList({"1|b", "1|c"}));
   }
+}
+
+// What a data set learnt of x.t holds for the file it was learnt from: x
+// detached and another file attached as x at the same schema version,
+// whose t has another key shape (k INT PRIMARY KEY, the rowid apart from
+// it). Opened again, the data set writes by what the second file declares:
+// the key edited 2 -> 20, then v, touch the edited row alone, never the row
+// whose rowid is 20 (99|trap). Kept open across the change of file, its
+// write is refused as the table's change, nothing written, the user's
+// values kept.
+TEST_F(HeldKeys, WhatWasLearntOfATableHoldsOnlyForTheFileItWasLearntFrom) {
+  const QString one = dir_.filePath("one.db");
+  const QString two = dir_.filePath("two.db");
+  enum Road { OpenedAgain, KeptOpen };
+  for (const Road road : {OpenedAgain, KeptOpen}) {
+    SCOPED_TRACE(road == OpenedAgain ? "opened again" : "kept open");
+    auto version = [](const QString& path) {
+      SqliteDatabase file;
+      file.Open(path, QString());
+      SqliteStatement read(file, "pragma schema_version");
+      return read.Step() ? read.ColumnValue(0).AsInteger() : -1;
+    };
+    for (const QString& path : {one, two}) {
+      QFile::remove(path);
+      SqliteDatabase::CreateDatabase(path, QString());
+      SqliteDatabase file;
+      file.Open(path, QString());
+      if (path == one)
+        file.Execute("create table t (k INTEGER PRIMARY KEY, v TEXT); insert into t values (2, 'r1')");
+      else
+        file.Execute("create table t (k INT PRIMARY KEY, v TEXT); "
+                     "insert into t (rowid, k, v) values (1, 2, 'r2'), (20, 99, 'trap')");
+    }
+    ASSERT_EQ(version(one), version(two)) << "the same schema version, another key";
+    connection.Execute("attach database :path as x", {{"path", one}});
+    detail = Query("select * from x.t");
+    detail->Open();
+    if (road == OpenedAgain) detail->Close();
+    connection.Execute("detach database x");
+    connection.Execute("attach database :path as x", {{"path", two}});
+    const QString rows = "select k, v from t";
+    if (road == KeptOpen) {
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("r1e");
+      const TRaised raised = Raised([&] { detail->Post(); });
+      EXPECT_EQ(raised.failure, TDatabaseFailure::TableChanged) << raised.message.toStdString();
+      EXPECT_EQ(detail->State(), dsEdit);
+      EXPECT_EQ(detail->FieldByName("v")->AsString(), "r1e");
+      EXPECT_EQ(StoredRows(two, rows), QStringList({"2|r2", "99|trap"}));
+      detail->Cancel();
+    } else {
+      detail->Open();
+      GoToExactly(detail.get(), "k", "2");
+      detail->Edit();
+      detail->FieldByName("k")->SetAsInteger(20);
+      detail->Post();
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("r2e");
+      detail->Post();
+      EXPECT_EQ(StoredRows(two, rows), QStringList({"20|r2e", "99|trap"}));
+      QStringList shown = Shown(detail.get(), {"k", "v"});
+      shown.sort();
+      EXPECT_EQ(shown, QStringList({"20|r2e", "99|trap"}));
+    }
+    EXPECT_EQ(StoredRows(one, rows), QStringList({"2|r1"}));
+    detail.reset();
+    connection.Execute("detach database x");
+  }
+}
+
+// Another program (a second connection) makes t anew with one column fewer
+// and another key shape (k INT PRIMARY KEY: 99|trap's rowid is 2, the
+// rowid k had). Between two opens, the first open after it shows the new
+// columns and writes by the new key; under an open data set, its write and
+// its reading again are refused as the table's change, nothing written.
+TEST_F(HeldKeys, AnotherProgramsChangeOfTheTableIsSeenBeforeTheDataSetReliesOnIt) {
+  enum Road { BetweenOpens, UnderAnOpenWrite, UnderAnOpenRead };
+  const char* const roadNames[] = {"between two opens", "under an open data set, written",
+                                   "under an open data set, read again"};
+  for (const Road road : {BetweenOpens, UnderAnOpenWrite, UnderAnOpenRead}) {
+    SCOPED_TRACE(roadNames[road]);
+    detail.reset();
+    connection.Execute("drop table if exists t; create table t (k INTEGER PRIMARY KEY, v TEXT, w TEXT);"
+                       "insert into t values (2, 'r2', 'w2')");
+    detail = Query("select * from t");
+    detail->Open();
+    if (road == BetweenOpens) detail->Close();
+    {
+      SqliteDatabase other;
+      other.Open(Path(), QString());
+      other.Execute("drop table t; create table t (k INT PRIMARY KEY, v TEXT);"
+                    "insert into t (rowid, k, v) values (1, 3, 'r3'), (2, 99, 'trap')");
+    }
+    const QString rows = "select k, v from t";
+    if (road == BetweenOpens) {
+      detail->Open();
+      EXPECT_EQ(detail->FieldCount(), 2);
+      GoToExactly(detail.get(), "k", "3");
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("r3e");
+      detail->Post();
+      EXPECT_EQ(StoredRows(Path(), rows), QStringList({"3|r3e", "99|trap"}));
+      QStringList shown = Shown(detail.get(), {"k", "v"});
+      shown.sort();
+      EXPECT_EQ(shown, QStringList({"3|r3e", "99|trap"}));
+      continue;
+    }
+    const TRaised raised = Raised([&] {
+      if (road == UnderAnOpenRead) {
+        detail->Refresh();
+        return;
+      }
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("r2e");
+      detail->Post();
+    });
+    EXPECT_EQ(raised.failure, TDatabaseFailure::TableChanged) << raised.message.toStdString();
+    EXPECT_EQ(StoredRows(Path(), rows), QStringList({"3|r3", "99|trap"}));
+  }
+}
+
+// Generated columns are known, STORED and VIRTUAL: a column so named
+// (rowid, _rowid_, oid) reads that column, not the rowid, so the row is
+// named by another of its names. The edit of a (its generated value 1,
+// b's rowid) writes a alone, an insert shows its own row read back, a
+// delete removes a alone; in the caller's transaction, an edit of b (its
+// generated value 1, like c's) changes b alone once committed. The
+// generated column is read only, never required, never written.
+TEST_F(HeldKeys, AGeneratedColumnIsNeverWrittenNorTakenForTheRowid) {
+  const char* const names[] = {"rowid", "_rowid_", "oid"};
+  const char* const kinds[] = {"STORED", "VIRTUAL"};
+  const QString rows = "select k, v from t";
+  for (const char* name : names) {
+    for (const char* kind : kinds) {
+      SCOPED_TRACE(QString("%1 %2").arg(name, kind).toStdString());
+      detail.reset();
+      DropTablesAndViews();
+      connection.Execute(QString("create table t (k TEXT PRIMARY KEY, v TEXT, %1 INT NOT NULL GENERATED ALWAYS AS "
+                                 "(length(v)) %2); insert into t (k, v) values ('b', 'y'), ('a', 'x'), ('c', 'z')")
+                             .arg(name, kind));
+      detail = Query("select * from t");
+      detail->Open();
+      EXPECT_TRUE(detail->FieldByName(name)->ReadOnly());
+      EXPECT_FALSE(detail->FieldByName(name)->Required());
+      GoToExactly(detail.get(), "k", "a");
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("xxx");
+      detail->Post();
+      EXPECT_EQ(StoredRows(Path(), rows), QStringList({"a|xxx", "b|y", "c|z"}));
+      EXPECT_EQ(detail->FieldByName(name)->AsInteger(), 3) << "computed by SQLite, read back";
+      detail->Append();
+      detail->FieldByName("k")->SetAsString("d");
+      detail->FieldByName("v")->SetAsString("dd");
+      detail->Post();
+      EXPECT_EQ(Shown(detail.get(), {"k", "v", name}), QStringList({"b|y|1", "a|xxx|3", "c|z|1", "d|dd|2"}));
+      connection.BeginTrans();
+      GoToExactly(detail.get(), "k", "b");
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("yy");
+      detail->Post();
+      connection.CommitTrans();
+      EXPECT_EQ(StoredRows(Path(), rows), QStringList({"a|xxx", "b|yy", "c|z", "d|dd"}));
+      GoToExactly(detail.get(), "k", "a");
+      detail->Delete();
+      EXPECT_EQ(StoredRows(Path(), rows), QStringList({"b|yy", "c|z", "d|dd"}));
+      EXPECT_EQ(Shown(detail.get(), {"k", "v", name}), QStringList({"b|yy|2", "c|z|1", "d|dd|2"}));
+    }
+  }
+}
+
+// Values SQLite computes for the row as it is written (generated columns,
+// a trigger of the table's, a temp trigger on it) are shown after a post
+// as the file holds them, with the connection's AfterRowWrite or without.
+TEST_F(HeldKeys, ValuesSQLiteComputesForAWrittenRowAreShownAsTheFileHoldsThem) {
+  const struct {
+    const char* name;
+    const char* schema;
+  } tables[] = {
+      {"generated columns",
+       "create table t (id INTEGER PRIMARY KEY, v TEXT, n INT AS (length(v)) STORED, note TEXT AS (upper(v)))"},
+      {"a trigger", "create table t (id INTEGER PRIMARY KEY, v TEXT, n INT, note TEXT);"
+                    "create trigger t_computed after update on t begin "
+                    "update t set n = length(new.v), note = upper(new.v) where id = new.id; end"},
+      {"a temp trigger", "create table t (id INTEGER PRIMARY KEY, v TEXT, n INT, note TEXT);"
+                         "create temp trigger t_computed after update on main.t begin "
+                         "update t set n = length(new.v), note = upper(new.v) where id = new.id; end"},
+  };
+  for (const auto& table : tables) {
+    for (const bool handled : {false, true}) {
+      SCOPED_TRACE(QString("%1%2").arg(table.name, handled ? ", AfterRowWrite set" : "").toStdString());
+      detail.reset();
+      connection.Execute("drop trigger if exists temp.t_computed");
+      DropTablesAndViews();
+      connection.Execute(table.schema);
+      connection.Execute("insert into t (id, v) values (1, 'a')");
+      connection.AfterRowWrite = nullptr;
+      if (handled) connection.AfterRowWrite = [](TADOConnection*, const TRowWrite&) {};
+      detail = Query("select * from t");
+      detail->Open();
+      detail->Edit();
+      detail->FieldByName("v")->SetAsString("abc");
+      detail->Post();
+      EXPECT_EQ(StoredRows(Path(), "select id, v, n, note from t"), QStringList({"1|abc|3|ABC"}));
+      EXPECT_EQ(Shown(detail.get(), {"id", "v", "n", "note"}), QStringList({"1|abc|3|ABC"}));
+    }
+  }
+  connection.Execute("drop trigger if exists temp.t_computed");
+  connection.AfterRowWrite = nullptr;
 }
 
 // Tables without rowid, keyed by one column (k) and by two (mid, line),
