@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <unordered_set>
 
 namespace {
 
@@ -641,11 +640,15 @@ void TRecordStore::Keep(TStoredRow* row) {
 
 void TRecordStore::TakeBack() {
   if (!keepingOrder_) return;
-  const std::unordered_set<const TStoredRow*> before(keepingOrder_->begin(), keepingOrder_->end());
+  // The rows of the base order, marked by their place in the pool: one
+  // allocation, where a set of them allocated a node a row.
+  std::vector<bool> before(pool_.Size());
+  for (const TStoredRow* row : *keepingOrder_) before[static_cast<std::size_t>(row->index)] = true;
+  const auto wasStored = [&](const TStoredRow* row) { return before[static_cast<std::size_t>(row->index)]; };
   for (TStoredRow* row : rows_)
-    if (!before.contains(row)) EndRow(row);
+    if (!wasStored(row)) EndRow(row);
   for (TKeptRow& kept : kept_) {
-    if (!before.contains(kept.row)) continue;
+    if (!wasStored(kept.row)) continue;
     kept.row->data = std::move(kept.data);
     kept.row->original = std::move(kept.original);
     kept.row->status = kept.status;

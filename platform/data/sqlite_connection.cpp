@@ -322,12 +322,16 @@ struct SqliteDatabase::Private {
     return schema;
   }
 
-  // A temp trigger may name a table of any database.
+  // A temp trigger may name a table of any database. SQLite makes the temp
+  // database at the first statement that names it, and from then on every
+  // transaction begins and commits it too: one the connection has not made
+  // holds no trigger, and is not asked.
   bool HasTriggers(const QString& database, const QString& table) const {
-    const QByteArray sql = "select count(*) from (select 1 from " + QuoteSqliteIdentifier(database).toUtf8() +
-                           ".sqlite_master where type = 'trigger' and tbl_name = ?1 collate nocase union all "
-                           "select 1 from temp.sqlite_master where type = 'trigger' and tbl_name = ?1 collate nocase)";
-    return QueryText(Live(), sql.constData(), table) != u"0";
+    QByteArray sql = "select count(*) from (select 1 from " + QuoteSqliteIdentifier(database).toUtf8() +
+                     ".sqlite_master where type = 'trigger' and tbl_name = ?1 collate nocase";
+    if (sqlite3_db_filename(Live(), "temp"))
+      sql += " union all select 1 from temp.sqlite_master where type = 'trigger' and tbl_name = ?1 collate nocase";
+    return QueryText(Live(), (sql + ')').constData(), table) != u"0";
   }
 
   // A table's one key column is its rowid unless SQLite keeps an index of
