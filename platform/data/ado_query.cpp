@@ -229,9 +229,6 @@ struct TCustomADODataSet::Private {
   bool otherRowsDeleted = false;
   std::vector<QString> columnNames; // by FieldDefs column: the table's column, empty when none
   std::vector<bool> generated;      // by FieldDefs column: a generated column, read but never written
-  // SQLite computes values of the rows as they are written (TTableSchema):
-  // a written row is read back.
-  bool computesValues = false;
   // The statement while rows remain to be read; it goes at the end of the rows.
   std::unique_ptr<SqliteStatement> reader;
   // The rows are those a write returned (ReadRows): reading them again
@@ -572,7 +569,6 @@ void TCustomADODataSet::InternalClose() {
   a_->keyColumns.clear();
   a_->columnNames.clear();
   a_->generated.clear();
-  a_->computesValues = false;
   a_->sourceDatabase.clear();
   a_->schema.reset();
 }
@@ -735,7 +731,6 @@ void TCustomADODataSet::DefineFields(SqliteStatement& statement) {
   a_->rowIdCondition = schema && !schema->rowIdName.isEmpty()
                            ? QuoteSqliteIdentifier(schema->rowIdName) + QStringLiteral(" = :key0")
                            : QString();
-  a_->computesValues = schema && schema->computesValues;
   const std::vector<TTableColumn> noColumns;
   const std::vector<TTableColumn>& tableColumns = schema ? schema->columns : noColumns;
   const int primaryKeys = static_cast<int>(
@@ -832,8 +827,8 @@ void TCustomADODataSet::InternalPost(TRecordUpdate& update) {
     if (WriteRow(update)) {
       ReportRowWrite(update);
       // The buffer shows what the hook wrote into the row itself (a name in
-      // its list's spelling), and what SQLite computed for it.
-      if (connection->AfterRowWrite || a_->computesValues) {
+      // its list's spelling), and what SQLite computed for it (TTableSchema).
+      if (connection->AfterRowWrite || (a_->schema && a_->schema->computesValues)) {
         const Variant rowId = WrittenRowId(update);
         ReadBack(update, VarIsEmpty(rowId) ? std::nullopt : std::optional<qint64>(rowId.AsInt64()));
       }
@@ -860,7 +855,6 @@ void TCustomADODataSet::CheckTableUnchanged() {
   if (now == a_->schema) return;
   if (!NameRowsAlike(*now, *a_->schema)) Error(kTableChanged, TDatabaseFailure::TableChanged);
   a_->schema = now;
-  a_->computesValues = now->computesValues;
 }
 
 // A row found by the table's key rather than by its rowid: a key column

@@ -7,7 +7,6 @@
 #include "platform/data/journal_in_memory.h"
 #include "platform/data/sql_functions.h"
 #include "platform/data/sql_quoting.h"
-#include "platform/data/sql_tokenizer.h"
 #include "platform/data/sqlite_file_check.h"
 #include "platform/rtl/user_file.h"
 #include "platform/rtl/variant.h"
@@ -268,6 +267,11 @@ struct SqliteDatabase::Private {
   bool transactionBegun = false;
   std::optional<EDatabaseError> endedBy;
   bool committedByStatement = false;
+  // Transactions SQLite committed on this connection, and their number when
+  // BeginTrans began one: a statement that ended it committed it where the
+  // number moved since (NoteTransactionStatement).
+  std::uint64_t commits = 0;
+  std::uint64_t commitsAtBegin = 0;
   // TableSchema: by database, the statement reading its schema version,
   // prepared once; by database and table, what was learnt at which version
   // of which file.
@@ -279,6 +283,16 @@ struct SqliteDatabase::Private {
   // Hashed: each post asks them (TCustomADODataSet::CheckTableUnchanged).
   QHash<QString, sqlite3_stmt*> versionStatements;
   QHash<std::pair<QString, QString>, TLearntSchema> learntSchemas;
+
+  static int CountCommit(void* self) {
+    ++static_cast<Private*>(self)->commits;
+    return 0;  // the commit goes on
+  }
+
+  void Adopt(sqlite3* opened) {
+    db = opened;
+    sqlite3_commit_hook(db, &CountCommit, this);
+  }
 
   sqlite3* Live() const {
     if (!db) throw EDatabaseError(QStringLiteral("The database is not open"));
@@ -429,7 +443,7 @@ void SqliteDatabase::Open(const QString& path, const QString& password, TAccess 
     sqlite3_close(db);
     throw;
   }
-  d->db = db;
+  d->Adopt(db);
   d->fileName = path;
   d->privateCopy = std::move(privateCopy);
 }
@@ -443,7 +457,7 @@ void SqliteDatabase::OpenInMemory() {
     sqlite3_close(db);
     throw;
   }
-  d->db = db;
+  d->Adopt(db);
 }
 
 void SqliteDatabase::Close() {
@@ -492,6 +506,7 @@ void SqliteDatabase::BeginTrans() {
   d->transactionBegun = true;
   d->endedBy.reset();
   d->committedByStatement = false;
+  d->commitsAtBegin = d->commits;
 }
 
 void SqliteDatabase::CommitTrans() {
@@ -545,16 +560,12 @@ void SqliteDatabase::NoteFailure(const EDatabaseError& failure) {
   if (TransactionLost() && !d->endedBy) d->endedBy = failure;
 }
 
-// Only COMMIT (or END) and ROLLBACK end a transaction begun by BEGIN and
-// succeed; RELEASE ends only one begun by SAVEPOINT.
+// A statement that ended the transaction BeginTrans began committed it or
+// rolled it back, as SQLite's count of commits tells.
 void SqliteDatabase::NoteTransactionStatement(const QString& statement) {
   if (!d->transactionBegun || d->endedBy || d->committedByStatement || InTransaction()) return;
-  for (const TSqlToken& token : TokenizeSql(statement, TSqlFlavor::Sqlite)) {
-    if (!token.IsSignificant()) continue;
-    if (token.IsWord("commit") || token.IsWord("end")) d->committedByStatement = true;
-    else d->endedBy = EDatabaseError(QStringLiteral("A statement rolled the transaction back"), statement);
-    return;
-  }
+  if (d->commits != d->commitsAtBegin) d->committedByStatement = true;
+  else d->endedBy = EDatabaseError(QStringLiteral("A statement rolled the transaction back"), statement);
 }
 
 QStringList SqliteDatabase::TableNames(bool systemTables) const {

@@ -217,8 +217,8 @@ private:
   void NoteFailure(const EDatabaseError& failure);
   // After a transaction statement ran (statement is its text): keeps how
   // it ended the transaction BeginTrans began, if it did (SQLite says
-  // whether a transaction stands; the statement's first word says how it
-  // ended).
+  // whether a transaction stands, and by its commit hook whether it was
+  // committed).
   void NoteTransactionStatement(const QString& statement);
   EDatabaseError LostTransactionFailure() const;
 
